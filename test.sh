@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and a sanitizer build, and runs every test
+# headless (Xvfb for the tests that open a window).
+set -euo pipefail
+PELMORA_ROOT="$(cd "$(dirname "$0")" && pwd)"
+source "$PELMORA_ROOT/scripts/setup.sh"
+pelmora_install_packages clang libclang-rt-14-dev
+pelmora_build "$PELMORA_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DPELMORA_TESTS=OFF
+pelmora_build "$PELMORA_ROOT/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_SANITIZE=ON
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PELMORA_ROOT/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ALSOFT_DRIVERS=null
+cd "$PELMORA_ROOT/build-test"
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
