@@ -9,9 +9,10 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(Threads REQUIRED)
 
 add_library(pelmora_deps INTERFACE)
 target_link_libraries(pelmora_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::OPENAL PkgConfig::VORBIS PkgConfig::PNG
-  PkgConfig::JPEG PkgConfig::CURL PkgConfig::ZLIB PkgConfig::FREETYPE Threads::Threads)
+  PkgConfig::JPEG PkgConfig::CURL PkgConfig::ZLIB PkgConfig::FREETYPE PkgConfig::STB Threads::Threads)

@@ -1,0 +1,221 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    char x = Lower(a[i]), y = Lower(b[i]);
+    if (x != y) return (unsigned char)x < (unsigned char)y;
+  }
+  return a.size() < b.size();
+}
+
+// '*' any run, '?' one character, case-insensitive.
+bool WildMatch(std::string_view pat, std::string_view s) {
+  size_t p = 0, i = 0, star = std::string_view::npos, mark = 0;
+  while (i < s.size()) {
+    if (p < pat.size() && (pat[p] == '?' || Lower(pat[p]) == Lower(s[i]))) {
+      ++p;
+      ++i;
+    } else if (p < pat.size() && pat[p] == '*') {
+      star = p++;
+      mark = i;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      i = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == '*') ++p;
+  return p == pat.size();
+}
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!cur.empty()) parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  return parts;
+}
+
+}  // namespace
+
+FileSystem::FileSystem(std::string baseDir) : m_Base(std::move(baseDir)) {
+  if (m_Base.empty()) m_Base = "./";
+  if (m_Base.back() != '/') m_Base += '/';
+}
+
+std::string FileSystem::ExecutableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  std::string dir = ec ? std::string("./") : exe.parent_path().string();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+const std::vector<std::string>& FileSystem::Listing(const std::string& nativeDir) const {
+  auto it = m_Listings.find(nativeDir);
+  if (it != m_Listings.end()) return it->second;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator d(nativeDir, ec), end; !ec && d != end; d.increment(ec))
+    names.push_back(d->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return m_Listings.emplace(nativeDir, std::move(names)).first->second;
+}
+
+std::string FileSystem::Resolve(std::string_view gamePath) const {
+  if (!gamePath.empty() && gamePath[0] == '/') return std::string(gamePath);
+  std::string cur = m_Base;
+  bool exists = true;
+  auto parts = SplitComponents(gamePath);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    std::string chosen = part;
+    if (exists && part != "." && part != "..") {
+      const auto& names = Listing(cur.empty() ? "." : cur);
+      auto exact = std::find(names.begin(), names.end(), part);
+      if (exact == names.end()) {
+        auto ci = std::find_if(names.begin(), names.end(),
+                               [&](const std::string& n) { return EqualNoCase(n, part); });
+        if (ci != names.end()) chosen = *ci;
+        else exists = false;
+      }
+    }
+    cur += chosen;
+    if (i + 1 < parts.size()) cur += '/';
+  }
+  return cur;
+}
+
+bool FileSystem::Exists(std::string_view gamePath) const {
+  std::error_code ec;
+  return fs::is_regular_file(Resolve(gamePath), ec);
+}
+
+bool FileSystem::DirExists(std::string_view gamePath) const {
+  std::error_code ec;
+  return fs::is_directory(Resolve(gamePath), ec);
+}
+
+bool FileSystem::ReadFile(std::string_view gamePath, std::vector<uint8_t>& out) const {
+  out.clear();
+  std::ifstream in(Resolve(gamePath), std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  std::streamoff n = in.tellg();
+  if (n < 0) return false;
+  in.seekg(0);
+  out.resize(size_t(n));
+  if (n > 0 && !in.read(reinterpret_cast<char*>(out.data()), n)) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+bool FileSystem::ReadText(std::string_view gamePath, std::string& out) const {
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(gamePath, bytes)) {
+    out.clear();
+    return false;
+  }
+  out.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+bool FileSystem::WriteFileAtomic(std::string_view gamePath, const void* data, size_t size) {
+  std::string native = Resolve(gamePath);
+  std::error_code ec;
+  fs::path parent = fs::path(native).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  bool ok = WriteFileAtomicNative(native, data, size);
+  InvalidateCache();
+  return ok;
+}
+
+bool FileSystem::WriteTextAtomic(std::string_view gamePath, std::string_view text) {
+  return WriteFileAtomic(gamePath, text.data(), text.size());
+}
+
+bool FileSystem::Remove(std::string_view gamePath) {
+  std::error_code ec;
+  bool ok = fs::remove(Resolve(gamePath), ec);
+  InvalidateCache();
+  return ok && !ec;
+}
+
+std::vector<std::string> FileSystem::List(std::string_view gameDir, std::string_view pattern) const {
+  std::string dir = Resolve(gameDir);
+  if (dir.empty()) dir = m_Base;
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec)) {
+    if (!d->is_regular_file(ec)) continue;
+    std::string name = d->path().filename().string();
+    if (WildMatch(pattern, name)) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end(), LessNoCase);
+  return out;
+}
+
+bool WriteFileAtomicNative(const std::string& nativePath, const void* data, size_t size) {
+  std::string tmp = nativePath + ".tmp" + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const char* p = static_cast<const char*>(data);
+  size_t left = size;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n <= 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), nativePath.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform
