@@ -132,7 +132,11 @@ bool FileSystem::DirExists(std::string_view gamePath) const {
 
 bool FileSystem::ReadFile(std::string_view gamePath, std::vector<uint8_t>& out) const {
   out.clear();
-  std::ifstream in(Resolve(gamePath), std::ios::binary);
+  std::string native = Resolve(gamePath);
+  // A folder opens as a stream on Linux and reports a huge size; only files are read.
+  std::error_code ec;
+  if (!fs::is_regular_file(native, ec)) return false;
+  std::ifstream in(native, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);
   std::streamoff n = in.tellg();
