@@ -1,0 +1,272 @@
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+class SdlWindow final : public IWindow {
+public:
+  ~SdlWindow() override {
+    if (m_Context) SDL_GL_DeleteContext(m_Context);
+    if (m_Window) SDL_DestroyWindow(m_Window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+    SDL_Quit();
+  }
+
+  bool Open(const WindowDesc& desc, std::string* error) {
+    // Our own handlers turn SIGINT/SIGTERM into a flag; SDL's would only duplicate them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
+      return Fail(error, "SDL_Init");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    m_Window = SDL_CreateWindow(desc.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+                                desc.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!m_Window) return Fail(error, "SDL_CreateWindow");
+    m_Context = SDL_GL_CreateContext(m_Window);
+    if (!m_Context) return Fail(error, "SDL_GL_CreateContext");
+    SDL_GL_MakeCurrent(m_Window, m_Context);
+    m_Vsync = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!m_Vsync) SDL_GL_SetSwapInterval(0);
+    m_LastPace = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  void Pump() override {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) Dispatch(ev);
+    if (QuitSignalled()) m_Quit = true;
+  }
+
+  bool QuitRequested() const override { return m_Quit || QuitSignalled(); }
+  void RequestQuit() override { m_Quit = true; }
+
+  bool Minimized() const override {
+    return m_Window && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MINIMIZED) != 0;
+  }
+  bool ContextValid() const override { return m_Context != nullptr; }
+  int ClientWidth() const override {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_Window, &w, &h);
+    return w;
+  }
+  int ClientHeight() const override {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_Window, &w, &h);
+    return h;
+  }
+  void SetClientSize(int width, int height) override {
+    SDL_SetWindowSize(m_Window, width, height);
+    SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+
+  void SwapBuffers() override {
+    uint64_t before = SDL_GetPerformanceCounter();
+    SDL_GL_SwapWindow(m_Window);
+    uint64_t took = SDL_GetPerformanceCounter() - before;
+    m_Swapped = true;
+    // A swap that returns within a millisecond did not wait for the display (Xvfb, some
+    // drivers ignore the interval); count it as no vsync for pacing.
+    m_SwapWaited = m_Vsync && took * 1000 >= SDL_GetPerformanceFrequency();
+  }
+
+  void PaceFrame() override {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    if (!(m_Swapped && m_SwapWaited)) {
+      // No vsync to wait on: hold the loop to about 60 passes per second.
+      const uint64_t due = m_LastPace + freq / 60;
+      uint64_t now = SDL_GetPerformanceCounter();
+      if (now < due) SDL_Delay(uint32_t(std::min<uint64_t>((due - now) * 1000 / freq, 20)));
+    }
+    m_LastPace = SDL_GetPerformanceCounter();
+    m_Swapped = false;
+    m_SwapWaited = false;
+  }
+
+  GLInfo GetGLInfo() const override {
+    GLInfo info;
+    if (!m_Context) return info;
+    auto str = [](GLenum e) {
+      const GLubyte* s = glGetString(e);
+      return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    info.vendor = str(GL_VENDOR);
+    info.renderer = str(GL_RENDERER);
+    info.version = str(GL_VERSION);
+    info.shadingLanguage = str(GL_SHADING_LANGUAGE_VERSION);
+    // Only some drivers tell how much video memory there is.
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+      GLint kb = 0;
+      glGetIntegerv(0x9048 /* GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX */, &kb);
+      info.totalVramMb = kb / 1024;
+      glGetIntegerv(0x9049 /* GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM_NVX */, &kb);
+      info.availableVramMb = kb / 1024;
+    }
+    return info;
+  }
+
+  void AddListener(IWindowListener* l) override {
+    if (l && std::find(m_Listeners.begin(), m_Listeners.end(), l) == m_Listeners.end()) m_Listeners.push_back(l);
+  }
+  void RemoveListener(IWindowListener* l) override {
+    m_Listeners.erase(std::remove(m_Listeners.begin(), m_Listeners.end(), l), m_Listeners.end());
+  }
+
+  bool KeyHeld(int scancode) const override {
+    return scancode >= 0 && scancode < int(sizeof m_Keys) && m_Keys[scancode];
+  }
+
+private:
+  static bool Fail(std::string* error, const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return false;
+  }
+
+  void Emit(const WindowEvent& e) {
+    // Listeners may remove themselves while handling an event.
+    std::vector<IWindowListener*> copy = m_Listeners;
+    for (IWindowListener* l : copy) {
+      if (std::find(m_Listeners.begin(), m_Listeners.end(), l) != m_Listeners.end()) l->OnWindowEvent(e);
+    }
+  }
+
+  static int MouseButton(uint8_t sdlButton) {
+    switch (sdlButton) {
+      case SDL_BUTTON_LEFT: return 0;
+      case SDL_BUTTON_RIGHT: return 1;
+      case SDL_BUTTON_MIDDLE: return 2;
+      default: return 3;
+    }
+  }
+
+  void Dispatch(const SDL_Event& ev) {
+    WindowEvent e;
+    switch (ev.type) {
+      case SDL_QUIT:
+        m_Quit = true;
+        e.type = EventType::Quit;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        bool down = ev.type == SDL_KEYDOWN;
+        e.type = down ? EventType::KeyDown : EventType::KeyUp;
+        e.scancode = ev.key.keysym.scancode;
+        e.keycode = ev.key.keysym.sym;
+        e.repeat = ev.key.repeat != 0;
+        if (e.scancode >= 0 && e.scancode < int(sizeof m_Keys)) m_Keys[e.scancode] = down;
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        // One event per typed 8-bit character; characters outside Latin-1 are dropped.
+        const unsigned char* s = reinterpret_cast<const unsigned char*>(ev.text.text);
+        while (*s) {
+          unsigned c = *s;
+          int len = 1;
+          if (c >= 0x80) {
+            if ((c & 0xE0) == 0xC0 && s[1]) {
+              c = ((c & 0x1F) << 6) | (s[1] & 0x3F);
+              len = 2;
+            } else {
+              c = 0x100;
+              while (s[len] && (s[len] & 0xC0) == 0x80) ++len;
+            }
+          }
+          s += len;
+          if (c < 0x100) {
+            WindowEvent t;
+            t.type = EventType::TextInput;
+            t.text = char(c);
+            Emit(t);
+          }
+        }
+        return;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        e.type = ev.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
+        e.button = MouseButton(ev.button.button);
+        e.x = ev.button.x;
+        e.y = ev.button.y;
+        break;
+      case SDL_MOUSEMOTION:
+        e.type = EventType::MouseMove;
+        e.x = ev.motion.x;
+        e.y = ev.motion.y;
+        e.dx = ev.motion.xrel;
+        e.dy = ev.motion.yrel;
+        break;
+      case SDL_MOUSEWHEEL:
+        e.type = EventType::MouseWheel;
+        e.wheel = ev.wheel.y;
+        break;
+      case SDL_JOYBUTTONDOWN:
+      case SDL_JOYBUTTONUP:
+        e.type = ev.type == SDL_JOYBUTTONDOWN ? EventType::JoyButtonDown : EventType::JoyButtonUp;
+        e.button = ev.jbutton.button;
+        break;
+      case SDL_JOYAXISMOTION:
+        e.type = EventType::JoyAxis;
+        e.joyAxis = ev.jaxis.axis;
+        e.joyValue = ev.jaxis.value;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED: e.type = EventType::Minimized; break;
+          case SDL_WINDOWEVENT_RESTORED: e.type = EventType::Restored; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = EventType::FocusGained; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            e.type = EventType::FocusLost;
+            // Keys released while another window had focus would otherwise stay held.
+            std::fill(std::begin(m_Keys), std::end(m_Keys), false);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            e.type = EventType::Resized;
+            e.width = ev.window.data1;
+            e.height = ev.window.data2;
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            m_Quit = true;
+            e.type = EventType::Quit;
+            break;
+          default: return;
+        }
+        break;
+      default: return;
+    }
+    Emit(e);
+  }
+
+  SDL_Window* m_Window = nullptr;
+  SDL_GLContext m_Context = nullptr;
+  bool m_Vsync = false;
+  bool m_Quit = false;
+  bool m_Swapped = false;
+  bool m_SwapWaited = false;
+  uint64_t m_LastPace = 0;
+  bool m_Keys[512] = {};
+  std::vector<IWindowListener*> m_Listeners;
+};
+
+}  // namespace
+
+std::unique_ptr<IWindow> CreateSdlWindow(const WindowDesc& desc, std::string* error) {
+  auto w = std::make_unique<SdlWindow>();
+  if (!w->Open(desc, error)) return nullptr;
+  return w;
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/window_event.h"
+
+// The game's one window with its OpenGL context, as the engine sees it.
+namespace platform {
+
+struct GLInfo {
+  std::string vendor, renderer, version, shadingLanguage;
+  // Video memory in MiB when the driver tells, else -1.
+  long totalVramMb = -1;
+  long availableVramMb = -1;
+};
+
+class IWindow {
+public:
+  virtual ~IWindow() = default;
+
+  // Handles every pending window, mouse and key event and hands each to the listeners.
+  // Never runs a game tick.
+  virtual void Pump() = 0;
+  // The close button, a quit request or SIGINT/SIGTERM arrived.
+  virtual bool QuitRequested() const = 0;
+  virtual void RequestQuit() = 0;
+
+  virtual bool Minimized() const = 0;
+  virtual bool ContextValid() const = 0;
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+  // Resizes the client area and centres the window on the screen.
+  virtual void SetClientSize(int width, int height) = 0;
+  virtual void SwapBuffers() = 0;
+  // Ends one pass of the frame loop: returns at once when a swap this pass waited for
+  // vsync, otherwise waits so the loop runs about 60 times per second.
+  virtual void PaceFrame() = 0;
+  virtual GLInfo GetGLInfo() const = 0;
+
+  // Listeners are called in the order they were added; they must outlive their entry.
+  virtual void AddListener(IWindowListener* l) = 0;
+  virtual void RemoveListener(IWindowListener* l) = 0;
+
+  // Key state kept from the events (so injected events count), by scancode 0..511.
+  virtual bool KeyHeld(int scancode) const = 0;
+};
+
+struct WindowDesc {
+  std::string caption = "Pelmora II";
+  int width = 1024;
+  int height = 768;
+  bool vsync = true;
+};
+
+// The real window: SDL2 with an OpenGL 3.3 core context. Returns null and fills `error`
+// when the window or the context cannot be made.
+std::unique_ptr<IWindow> CreateSdlWindow(const WindowDesc& desc, std::string* error = nullptr);
+
+// Installs SIGINT/SIGTERM handlers that only raise a flag; windows report it through
+// QuitRequested.
+void InstallQuitSignals();
+bool QuitSignalled();
+
+}  // namespace platform
