@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The game keeps every text in Windows-1252, one byte per character; the window system
+// speaks UTF-8. These convert at that boundary.
+namespace platform {
+
+// Characters Windows-1252 cannot hold are dropped; malformed sequences are skipped.
+std::string Utf8ToCp1252(std::string_view utf8);
+std::string Cp1252ToUtf8(std::string_view text);
+
+}  // namespace platform
