@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "game/flow/game_state.h"
+
+// The flow variables every screen reads and writes. `bolUserLevel` lives with the level
+// state (LevelState), not here: one name, one place.
+struct FlowVars {
+  uint8_t nstate = StateCutscene;
+  uint8_t nnextstate = StateCutscene;
+  uint8_t nprevstate = StateCutscene;
+  bool bolleaving = false;     // the scene is ending; groups are not updated, nleavetime runs
+  bool bolsceneover = false;   // the cutscene ends at the next frame
+  std::string scutscene;       // file name of the cutscene being played
+  bool bolstartup = false;     // from the window's creation to the end of TMyApp::Initialize
+  bool bolescheld = false;     // Escape went down and has not come up since
+  bool bolpauseheld = false;   // the pause key went down and has not come up since
+  bool bolattract = false;     // the main menu moved on by itself after idling
+  bool bolscreenstarted = false;
+  float nfade = 0.0f;          // 0 black .. 1 fully visible
+  bool bolfadein = false;
+  bool bolenginelock = false;  // while set, factories for `engine` create nothing
+  bool bolbonuslock = false;   // the same for `bonusengine`
+  bool bolnameprompt = false;
+  int32_t nhoverbutton = -1;
+  float nscalex = 1.0f;        // client width / 1024
+  float nscaley = 1.0f;        // client height / 768
+  int32_t nlightcount = 8;     // scene lights in use, 2..8
+};

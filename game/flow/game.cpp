@@ -1,0 +1,28 @@
+#include "game/flow/game.h"
+
+#include "engine/g2_render.h"
+#include "engine/g2_graphics.h"
+#include "engine/g2_timer.h"
+#include "game/flow/my_app.h"
+
+Game::Game(std::string baseDir, platform::IClock* clk) : files(std::move(baseDir)), counter(clk) {}
+
+Game::~Game() {
+  // Items may point at each other across groups; empty both before either goes.
+  if (engine) engine->FreeItems();
+  if (bonusengine) bonusengine->FreeItems();
+}
+
+void set_timer_enabled(Game& game, bool on) {
+  if (game.app && game.app->Tmr()) game.app->Tmr()->SetEnabled(on);
+}
+
+bool timer_enabled(const Game& game) { return game.app && game.app->Tmr() && game.app->Tmr()->Enabled(); }
+
+int32_t engine_fps(const Game& game) { return game.app && game.app->Tmr() ? game.app->Tmr()->FPS() : 0; }
+
+bool can_render(const Game& game) {
+  if (!game.app) return false;
+  if (game.app->Render()) return game.app->Render()->GetCanRender();
+  return game.app->Gfx() && game.app->Gfx()->CanRender();
+}

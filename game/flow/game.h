@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/g2_group.h"
+#include "game/flow/error_log.h"
+#include "game/flow/flow_vars.h"
+#include "game/flow/game_clock.h"
+#include "game/flow/game_hooks.h"
+#include "game/flow/game_random.h"
+#include "game/flow/game_settings.h"
+#include "game/flow/screen_table.h"
+#include "game/level/level_state.h"
+#include "platform/file_system.h"
+
+namespace platform {
+class IClock;
+}
+class TMyApp;
+
+// The game's root object: every game-wide value lives here, grouped by concern, and
+// every routine reaches it through the Game& it is given. A test makes a fresh one.
+struct Game {
+  // `baseDir`: the folder game paths are relative to (the executable's, or a test's).
+  // `counter`: the clock the frame clock reads; null freezes it at 0.
+  explicit Game(std::string baseDir, platform::IClock* counter = nullptr);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  platform::FileSystem files;
+  ErrorLog errorlog{files};
+  platform::IClock* counter = nullptr;
+
+  FlowVars flow;
+  ClockValues clock;
+  GameSettings settings;
+  GameRandom rnd;
+  LevelState level;
+
+  // The entity groups of the tomb levels and of the bonus and challenge levels.
+  std::unique_ptr<TG2Group> engine;
+  std::unique_ptr<TG2Group> bonusengine;
+
+  ScreenTable screens;
+  GameHooks hooks;
+
+  // The application object while it exists (it is made after the game state and freed
+  // before it).
+  TMyApp* app = nullptr;
+
+  // The time every update step advances the game by.
+  static constexpr const StepTime& step() { return kUpdateStep; }
+
+  int32_t Random(int32_t n) { return rnd.Random(n); }
+  void write_errorlog(std::string_view msg) noexcept { errorlog.write_errorlog(msg); }
+};
+
+// Switches the engine timer when there is one (start-up, scene switches, cutscene ends).
+void set_timer_enabled(Game& game, bool on);
+bool timer_enabled(const Game& game);
+// The engine's frames of the last second, 0 without an engine.
+int32_t engine_fps(const Game& game);
+// The renderer can draw now (window not minimised, context valid).
+bool can_render(const Game& game);

@@ -1,0 +1,110 @@
+#include "game/flow/my_app.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "engine/g2_graphics.h"
+#include "engine/g2_timer.h"
+#include "game/flow/game.h"
+#include "game/flow/guard.h"
+#include "game/flow/render_frame.h"
+#include "game/flow/update_step.h"
+
+TMyApp::TMyApp(Game& game, const TG2CoreSetup& setup) : TG2App(setup), m_Game(game) {}
+
+TMyApp::~TMyApp() {
+  if (g2() && g2()->Initialized()) Finalize();
+  if (m_Game.app == this) m_Game.app = nullptr;
+}
+
+template <class Fn>
+void TMyApp::Shield(Fn&& fn) noexcept {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    m_Game.write_errorlog(e.what());
+  } catch (...) {
+    m_Game.write_errorlog("Unknown failure");
+  }
+}
+
+void TMyApp::OnRender() {
+  Shield([&] { render_frame(m_Game); });
+}
+
+void TMyApp::OnUpdate() {
+  Shield([&] {
+    TG2App::OnUpdate();
+    update_step(m_Game);
+  });
+}
+
+void TMyApp::OnKeyDown(uint8_t key) {
+  Shield([&] {
+    TG2App::OnKeyDown(key);
+    guard(m_Game.errorlog, "Error in OnKeyDown", [&] {
+      if (key == kScanEscape) m_Game.flow.bolescheld = true;
+    });
+    if (key == m_Game.settings.keypause) m_Game.flow.bolpauseheld = true;
+  });
+}
+
+void TMyApp::OnKeyUp(uint8_t key) {
+  Shield([&] {
+    TG2App::OnKeyUp(key);
+    if (key == kScanEscape) m_Game.flow.bolescheld = false;
+    if (key == m_Game.settings.keypause) m_Game.flow.bolpauseheld = false;
+  });
+}
+
+TG2Result TMyApp::Initialize() {
+  Game& g = m_Game;
+  g.app = this;
+  TG2Result result = grOk;
+
+  guard(g.errorlog, "Fehler beim Init App", [&] {
+    AppClose = false;
+    result = TG2App::Initialize();
+    if (G2ResFail(result)) throw std::runtime_error("engine start failed");
+  });
+
+  guard(g.errorlog, "Fehler beim Init Render etc", [&] {
+    const int w = Gfx() ? Gfx()->Width() : 0;
+    const int h = Gfx() ? Gfx()->Height() : 0;
+    if (w > 0 && h > 0) {
+      g.flow.nscalex = float(w) / 1024.0f;
+      g.flow.nscaley = float(h) / 768.0f;
+    }
+  });
+
+  guard(g.errorlog, "Fehler beim Init Engines", [&] {
+    g.engine = std::make_unique<TG2Group>();
+    g.bonusengine = std::make_unique<TG2Group>();
+    g.flow.bolenginelock = false;
+    g.flow.bolbonuslock = false;
+  });
+
+  guard(g.errorlog, "Fehler bei Init Ende", [&] {
+    g.flow.nnextstate = StateCutscene;
+    reset_scenetime(g);
+    g.flow.bolleaving = false;
+    g.flow.scutscene = "logo.scn";
+    reset_scenetime(g);
+    g.flow.nstate = StateCutscene;
+    g.flow.bolstartup = false;
+    set_timer_enabled(g, true);
+  });
+  return result;
+}
+
+TG2Result TMyApp::Finalize() {
+  TG2Result r = grOk;
+  guard(m_Game.errorlog, "Error freeing engines", [&] {
+    if (m_Game.engine) m_Game.engine->FreeItems();
+    if (m_Game.bonusengine) m_Game.bonusengine->FreeItems();
+    m_Game.engine.reset();
+    m_Game.bonusengine.reset();
+    r = TG2App::Finalize();
+  });
+  return r;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/g2_app.h"
+
+struct Game;
+
+// The game's application object: the engine calls its hooks, it runs the game.
+class TMyApp : public TG2App {
+public:
+  TMyApp(Game& game, const TG2CoreSetup& setup = {});
+  ~TMyApp() override;
+
+  void OnRender() override;
+  void OnUpdate() override;
+  void OnKeyDown(uint8_t key) override;
+  void OnKeyUp(uint8_t key) override;
+  TG2Result Initialize() override;
+  TG2Result Finalize() override;
+
+  bool AppClose = false;
+
+  Game& game() const { return m_Game; }
+
+private:
+  // The last line of defence: whatever no routine caught is written to the error log
+  // with its own message and goes no further, as a failure leaving a hook would stop
+  // the engine for good.
+  template <class Fn>
+  void Shield(Fn&& fn) noexcept;
+
+  Game& m_Game;
+};

@@ -1,0 +1,45 @@
+#include "game/flow/render_frame.h"
+
+#include <strings.h>
+
+#include "game/flow/game.h"
+#include "game/flow/guard.h"
+
+namespace {
+
+void cutscene_frame(Game& game) {
+  guard(game.errorlog, "Error rendering xscene", [&] {
+    FlowVars& f = game.flow;
+    const bool ends = (f.bolescheld && game.clock.nroundtime > 1.0) || f.bolsceneover || !game.settings.XScene;
+    if (!ends) {
+      call_hook(game.hooks.play_cutscene_frame);
+      return;
+    }
+    const std::string ended = f.scutscene;
+    const bool wasLogo = strcasecmp(ended.c_str(), "logo.scn") == 0;
+    f.bolsceneover = true;
+    set_timer_enabled(game, false);
+    call_hook(game.hooks.stop_music);
+    // The logo's resources are shared with the intro that follows it.
+    call_hook(game.hooks.release_cutscene, wasLogo);
+    call_hook(game.hooks.render_stop);
+    f.nprevstate = StateCutscene;
+    call_hook(game.hooks.end_cutscene);
+    if (!wasLogo) f.bolsceneover = true;
+    reset_scenetime(game);
+    set_timer_enabled(game, true);
+  });
+}
+
+}  // namespace
+
+void render_frame(Game& game) {
+  frame_clock(game);
+  const uint8_t state = game.flow.nstate;
+  if (state == StateCutscene) {
+    cutscene_frame(game);
+    return;
+  }
+  // StateSwitching has no routine: a switch is running and nothing is drawn.
+  if (const ScreenRoutine* routine = game.screens.Get(state)) (*routine)(game);
+}
