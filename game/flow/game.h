@@ -11,6 +11,7 @@
 #include "game/flow/game_settings.h"
 #include "game/flow/screen_table.h"
 #include "game/level/level_state.h"
+#include "game/level/progress.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -37,6 +38,7 @@ struct Game {
   GameSettings settings;
   GameRandom rnd;
   LevelState level;
+  PlayerProgress progress;
 
   // The entity groups of the tomb levels and of the bonus and challenge levels.
   std::unique_ptr<TG2Group> engine;
