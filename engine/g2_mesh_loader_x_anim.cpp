@@ -1,0 +1,310 @@
+// The second half of the ".x" loader: what happens once the file is parsed. Names are
+// resolved to frames, key channels are merged into keys, and ExportMesh builds the mesh
+// data with animations resampled at 30 frames per second.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/g2_mesh_loader_x.h"
+#include "engine/g2_tangent_frame.h"
+
+namespace {
+
+const char* kSource = "LoaderX";
+
+// Rotation keys are stored w, x, y, z. Exporters for the D3DX convention write the
+// conjugate of the rotation the matching matrix key shows (checked against files that
+// carry both the frame matrix and a rotation key of the same pose).
+TG2Quat RotationKeyToQuat(const float* v) { return G2QuatNormalize(TG2Quat(-v[1], -v[2], -v[3], v[0])); }
+
+struct TSrt {
+  TG2Vec3 s{1, 1, 1};
+  TG2Quat r;
+  TG2Vec3 t;
+};
+
+TSrt Lerp(const TSrt& a, const TSrt& b, float t) {
+  return {G2Vec3Lerp(a.s, b.s, t), G2QuatNormalize(G2QuatSlerp(a.r, b.r, t)), G2Vec3Lerp(a.t, b.t, t)};
+}
+
+// A channel's value at a frame: its keys interpolated, held at either end.
+struct TChannelSample {
+  std::vector<std::pair<uint32_t, const float*>> keys;  // sorted by frame
+  bool Empty() const { return keys.empty(); }
+  // Index of the key at `frame` or -1.
+  int At(uint32_t frame) const {
+    auto it = std::lower_bound(keys.begin(), keys.end(), frame,
+                               [](const auto& k, uint32_t f) { return k.first < f; });
+    return it != keys.end() && it->first == frame ? int(it - keys.begin()) : -1;
+  }
+  // The two keys around `frame` and the blend between them.
+  void Around(uint32_t frame, const float*& a, const float*& b, float& t) const {
+    auto it = std::lower_bound(keys.begin(), keys.end(), frame,
+                               [](const auto& k, uint32_t f) { return k.first < f; });
+    if (it == keys.begin()) {
+      a = b = it->second;
+      t = 0;
+    } else if (it == keys.end()) {
+      a = b = keys.back().second;
+      t = 0;
+    } else {
+      auto prev = it - 1;
+      a = prev->second;
+      b = it->second;
+      t = float(frame - prev->first) / float(it->first - prev->first);
+    }
+  }
+};
+
+}  // namespace
+
+void TG2MeshLoaderX::ResolveReferences() {
+  std::unordered_map<std::string, int32_t> frames;
+  frames.reserve(m_XFrames.size());
+  for (const auto& f : m_XFrames) frames.emplace(f.Name, f.Index);
+  auto find = [&](const std::string& name) {
+    auto it = frames.find(name);
+    return it == frames.end() ? -1 : it->second;
+  };
+
+  // Skins: bones of frames that do not exist cannot be posed; drop them with their weights.
+  std::vector<TXSkin> skins;
+  for (auto& skin : m_XSkins) {
+    TXMesh& mesh = m_XMeshes[size_t(skin.MeshID)];
+    std::vector<TXSkinBone> kept;
+    for (auto& bone : skin.Frames) {
+      bone.FrameID = find(bone.FrameName);
+      if (bone.FrameID < 0) {
+        G2LogWrite(m_Log, "(W) Mesh (" + mesh.Name + "): bone frame \"" + bone.FrameName + "\" not found; dropped",
+                   kSource);
+        continue;
+      }
+      kept.push_back(std::move(bone));
+    }
+    if (kept.empty()) {
+      mesh.XSkinID = -1;
+      continue;
+    }
+    skin.Frames = std::move(kept);
+    // Weights in the order the skin lists them, per file vertex, then copied onto every
+    // vertex split from it.
+    std::vector<std::vector<TXSkinWeight>> perSource(mesh.Vertices.size());
+    for (size_t b = 0; b < skin.Frames.size(); ++b) {
+      const auto& bone = skin.Frames[b];
+      for (size_t i = 0; i < bone.VertexIndices.size(); ++i)
+        perSource[bone.VertexIndices[i]].push_back({int32_t(b), bone.Weights[i]});
+    }
+    skin.Vertices.resize(mesh.Vertices.size());
+    for (size_t v = 0; v < mesh.Vertices.size(); ++v) skin.Vertices[v] = perSource[mesh.SourceVertex[v]];
+    mesh.XSkinID = int32_t(skins.size());
+    skins.push_back(std::move(skin));
+  }
+  m_XSkins = std::move(skins);
+
+  uint64_t samples = 0;
+  std::vector<TXAnimSet> sets;
+  for (auto& set : m_XAnimSets) {
+    std::vector<TXAnim> anims;
+    for (auto& anim : set.XAnims) {
+      anim.FrameID = find(anim.FrameName);
+      if (anim.FrameID < 0) {
+        G2LogWrite(m_Log, "(W) AnimationSet (" + set.Name + "): frame \"" + anim.FrameName + "\" not found; "
+                   "its animation dropped", kSource);
+        continue;
+      }
+      BuildKeys(anim);
+      if (anim.Keys.empty()) continue;
+      set.FrameCount = std::max(set.FrameCount, anim.FrameCount);
+      anims.push_back(std::move(anim));
+    }
+    set.XAnims = std::move(anims);
+    samples += uint64_t(std::max<uint32_t>(set.FrameCount, 1)) * set.XAnims.size();
+    if (set.FrameCount > kMaxFramesPerSet || samples > kMaxSamplesPerFile) {
+      G2LogWrite(m_Log, "(W) AnimationSet (" + set.Name + "): too long; dropped", kSource);
+      samples -= uint64_t(std::max<uint32_t>(set.FrameCount, 1)) * set.XAnims.size();
+      continue;
+    }
+    set.Index = int32_t(sets.size());
+    sets.push_back(std::move(set));
+  }
+  m_XAnimSets = std::move(sets);
+}
+
+void TG2MeshLoaderX::BuildKeys(TXAnim& anim) {
+  anim.Keys.clear();
+  const std::vector<TXChannelKey>* channels[4] = {&anim.Scales, &anim.Rotations, &anim.Translations, &anim.Matrices};
+  bool any = false;
+  uint32_t first = UINT32_MAX;
+  for (auto* c : channels)
+    for (const auto& k : *c) {
+      first = std::min(first, k.Ticks);
+      any = true;
+    }
+  if (!any) return;
+
+  // Ticks to frames at 30 per second, counted from the animation's first key. A frame past
+  // the limit is held there; the set is then dropped as too long.
+  auto toFrame = [&](uint32_t ticks) -> uint32_t {
+    double f = std::floor(double(ticks - first) * 30.0 / double(m_TicksPerSecond) + 0.5);
+    return f > double(kMaxFramesPerSet) ? kMaxFramesPerSet + 1 : uint32_t(f);
+  };
+  TChannelSample sampled[4];
+  std::vector<uint32_t> frames;
+  for (int c = 0; c < 4; ++c) {
+    for (const auto& k : *channels[c]) {
+      uint32_t f = toFrame(k.Ticks);
+      sampled[c].keys.emplace_back(f, k.Value);
+      frames.push_back(f);
+    }
+    // The first key given for a frame wins.
+    std::stable_sort(sampled[c].keys.begin(), sampled[c].keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    sampled[c].keys.erase(std::unique(sampled[c].keys.begin(), sampled[c].keys.end(),
+                                      [](const auto& a, const auto& b) { return a.first == b.first; }),
+                          sampled[c].keys.end());
+  }
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+
+  // Parts the animation never gives come from the frame's own transform, so a track of
+  // rotations alone does not pull its bone to the origin.
+  TSrt rest;
+  G2MatDecompose(m_XFrames[size_t(anim.FrameID)].Transform, rest.s, rest.r, rest.t);
+
+  auto vec3 = [](const float* v) { return TG2Vec3(v[0], v[1], v[2]); };
+  anim.Keys.reserve(frames.size());
+  for (uint32_t f : frames) {
+    TXAnimKey key;
+    key.Time = f;
+    int m = sampled[3].At(f);
+    if (m >= 0) {
+      key.LoadMatrix = true;
+      std::copy(sampled[3].keys[size_t(m)].second, sampled[3].keys[size_t(m)].second + 16, &key.KeyMatrix.m[0][0]);
+      G2MatDecompose(key.KeyMatrix, key.KeyScale, key.KeyRotation, key.KeyTranslation);
+      anim.Keys.push_back(key);
+      continue;
+    }
+    const float *a, *b;
+    float t;
+    key.LoadScale = sampled[0].At(f) >= 0;
+    key.LoadRotation = sampled[1].At(f) >= 0;
+    key.LoadTranslation = sampled[2].At(f) >= 0;
+    if (sampled[0].Empty()) {
+      key.KeyScale = rest.s;
+    } else {
+      sampled[0].Around(f, a, b, t);
+      key.KeyScale = G2Vec3Lerp(vec3(a), vec3(b), t);
+    }
+    if (sampled[1].Empty()) {
+      key.KeyRotation = rest.r;
+    } else {
+      sampled[1].Around(f, a, b, t);
+      key.KeyRotation = G2QuatNormalize(G2QuatSlerp(RotationKeyToQuat(a), RotationKeyToQuat(b), t));
+    }
+    if (sampled[2].Empty()) {
+      key.KeyTranslation = rest.t;
+    } else {
+      sampled[2].Around(f, a, b, t);
+      key.KeyTranslation = G2Vec3Lerp(vec3(a), vec3(b), t);
+    }
+    key.KeyMatrix = G2MatCompose(key.KeyScale, key.KeyRotation, key.KeyTranslation);
+    anim.Keys.push_back(key);
+  }
+  anim.FrameCount = anim.Keys.back().Time + 1;
+}
+
+bool TG2MeshLoaderX::SampleSet(const TXAnimSet& set, TG2MeshData::TAnim& out) const {
+  out.Name = set.Name;
+  out.FrameRate = 30;
+  // An empty set still has one frame, so frame arithmetic modulo the count stays defined.
+  out.FrameCount = std::max<uint32_t>(set.FrameCount, 1);
+  out.Nodes.resize(set.XAnims.size());
+  for (size_t a = 0; a < set.XAnims.size(); ++a) {
+    const TXAnim& anim = set.XAnims[a];
+    auto& node = out.Nodes[a];
+    node.NodeID = anim.FrameID;
+    node.Frames.resize(out.FrameCount);
+    size_t k = 0;
+    for (uint32_t f = 0; f < out.FrameCount; ++f) {
+      while (k < anim.Keys.size() && anim.Keys[k].Time < f) ++k;
+      TSrt v;
+      if (k == anim.Keys.size()) {
+        const auto& last = anim.Keys.back();
+        v = {last.KeyScale, last.KeyRotation, last.KeyTranslation};
+      } else if (k == 0 || anim.Keys[k].Time == f) {
+        const auto& key = anim.Keys[k];
+        v = {key.KeyScale, key.KeyRotation, key.KeyTranslation};
+      } else {
+        const auto& p = anim.Keys[k - 1];
+        const auto& n = anim.Keys[k];
+        float t = float(f - p.Time) / float(n.Time - p.Time);
+        v = Lerp({p.KeyScale, p.KeyRotation, p.KeyTranslation}, {n.KeyScale, n.KeyRotation, n.KeyTranslation}, t);
+      }
+      node.Frames[f].Scaling = v.s;
+      node.Frames[f].Rotation = v.r;
+      node.Frames[f].Translation = v.t;
+    }
+  }
+  return true;
+}
+
+TG2Result TG2MeshLoaderX::ExportMesh(TG2MeshData& data) {
+  data.Clear();
+  if (!m_Loaded) return grFail;
+
+  data.Nodes.resize(m_XFrames.size());
+  for (size_t i = 0; i < m_XFrames.size(); ++i) {
+    data.Nodes[i].OwnerID = m_XFrames[i].ParentID;
+    data.Nodes[i].Name = m_XFrames[i].Name;
+    data.Nodes[i].Transform = m_XFrames[i].Transform;
+  }
+
+  data.Geoms.resize(m_XMeshes.size());
+  for (size_t g = 0; g < m_XMeshes.size(); ++g) {
+    const TXMesh& mesh = m_XMeshes[g];
+    auto& geom = data.Geoms[g];
+    geom.NodeID = mesh.XFrameID;
+    geom.SkinID = mesh.XSkinID;
+    geom.TCount = mesh.HasTexCoords ? 1 : 0;
+    geom.Vertices.resize(mesh.Vertices.size());
+    for (size_t v = 0; v < mesh.Vertices.size(); ++v) {
+      auto& out = geom.Vertices[v];
+      out.Position = mesh.Vertices[v].Position;
+      out.Normal = mesh.Vertices[v].Normal;
+      if (mesh.HasTexCoords) out.TexCoords.assign(1, mesh.Vertices[v].TexCoord);
+    }
+    geom.Faces.resize(mesh.FCount());
+    for (size_t f = 0; f < geom.Faces.size(); ++f)
+      for (int k = 0; k < 3; ++k) geom.Faces[f].Indices[k] = mesh.Indices[f * 3 + size_t(k)];
+    geom.Materials.assign(1, 0);
+    G2ComputeTangentFrame(geom);
+  }
+
+  data.Skins.resize(m_XSkins.size());
+  for (size_t s = 0; s < m_XSkins.size(); ++s) {
+    const TXSkin& skin = m_XSkins[s];
+    auto& out = data.Skins[s];
+    out.GeomID = skin.MeshID;
+    out.Bones.resize(skin.Frames.size());
+    for (size_t b = 0; b < skin.Frames.size(); ++b) {
+      out.Bones[b].NodeID = skin.Frames[b].FrameID;
+      out.Bones[b].Bind = skin.Frames[b].Bind;
+    }
+    out.Vertices.resize(skin.Vertices.size());
+    for (size_t v = 0; v < skin.Vertices.size(); ++v) {
+      auto& weights = out.Vertices[v].Weights;
+      weights.reserve(skin.Vertices[v].size());
+      for (const auto& w : skin.Vertices[v]) weights.push_back({w.FrameID, w.FrameWeight});
+      out.MaxWeights = std::max(out.MaxWeights, uint32_t(weights.size()));
+    }
+  }
+
+  data.Anims.resize(m_XAnimSets.size());
+  for (size_t a = 0; a < m_XAnimSets.size(); ++a) SampleSet(m_XAnimSets[a], data.Anims[a]);
+
+  TG2MeshData::TMaterial material;
+  material.Channels.resize(1);
+  material.Channels[0].Name = "Default";
+  data.Materials.push_back(material);
+  return grOk;
+}
