@@ -1,0 +1,11 @@
+#pragma once
+
+class MeshPlayer;
+
+// References the game keeps to live entities. An entity clears its entry when it is
+// freed (swept by its group, emptied with the group, or freed by its owner), so nothing
+// here ever points at a freed entity.
+struct EntityState {
+  // The current player; null when none exists.
+  MeshPlayer* mesh_player = nullptr;
+};
