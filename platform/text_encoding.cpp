@@ -60,6 +60,12 @@ std::string Utf8ToCp1252(std::string_view s) {
   return out;
 }
 
+char16_t Cp1252ToUnicode(char ch) {
+  uint8_t c = uint8_t(ch);
+  if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80] ? char16_t(kHigh[c - 0x80]) : char16_t(0xFFFD);
+  return char16_t(c);
+}
+
 std::string Cp1252ToUtf8(std::string_view s) {
   std::string out;
   for (char ch : s) {

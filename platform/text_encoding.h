@@ -10,4 +10,7 @@ namespace platform {
 std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view text);
 
+// The Unicode code point of one Windows-1252 byte (U+FFFD for the five unassigned ones).
+char16_t Cp1252ToUnicode(char c);
+
 }  // namespace platform
