@@ -1,0 +1,22 @@
+#include "tools/content/generate.h"
+
+#include "tools/content/content_tree.h"
+#include "tools/content/editor_assets.h"
+#include "tools/content/hero_model.h"
+#include "tools/content/ini_files.h"
+#include "tools/content/world1_tiles.h"
+
+namespace content {
+
+void GenerateAll(ContentTree& tree) {
+  // Folders the game expects even while they hold nothing of ours yet.
+  for (const char* dir : {"Ini", "Data", "Data\\particles", "Data\\Cutscenes", "Level", "userlevel", "SoundFX", "Musix"})
+    tree.MakeDir(dir);
+  for (int w = 1; w <= 8; ++w) tree.MakeDir("Data\\Welt" + std::to_string(w));
+  WriteIniFiles(tree);
+  WriteEditorAssets(tree);
+  hero::WriteHeroFiles(tree);
+  WriteWorld1(tree);
+}
+
+}  // namespace content
