@@ -1,5 +1,15 @@
 #include "engine/g2_input.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/g2_graphics.h"
+#include "engine/g2_timer.h"
+#include "platform/key_codes.h"
+#include "platform/window.h"
+
+// ---- plug ----
+
 TG2Result TG2PlugInput::Initialize(TG2Core* core) {
   TG2Result r = TG2Plug::Initialize(core);
   if (G2ResFail(r)) return r;
@@ -7,6 +17,194 @@ TG2Result TG2PlugInput::Initialize(TG2Core* core) {
   return grOk;
 }
 
-TG2Result TG2Input::DoInitialize() { return grOk; }
+bool TG2PlugInput::KeyDown(uint8_t key) const { return m_Input && m_Input->KeyState()[key] != 0; }
 
-void TG2Input::DoFinalize() {}
+TG2Point TG2PlugInput::MousePos() const {
+  if (!m_Input) return {};
+  TG2Point p = m_Input->CursorPos();
+  TG2Graphics* g = m_Core ? m_Core->Graphics() : nullptr;
+  platform::IWindow* w = m_Core ? m_Core->Handle() : nullptr;
+  if (!g || !g->Initialized() || !w) return p;
+  return TG2Input::ScaleToBackBuffer(p.X, p.Y, w->ClientWidth(), w->ClientHeight(), g->Width(), g->Height());
+}
+
+TG2Point TG2PlugInput::MouseShift() const {
+  if (!m_Input) return {};
+  return {m_Input->MouseState().X, m_Input->MouseState().Y};
+}
+
+int32_t TG2PlugInput::WheelShift() const { return m_Input ? m_Input->MouseState().Z : 0; }
+
+TG2Point TG2PlugInput::JoyShift() const {
+  if (!m_Input || !m_Input->JoystickAquired()) return {};
+  return {m_Input->Joystate().axes[0], m_Input->Joystate().axes[1]};
+}
+
+char TG2PlugInput::KeyToChar(uint8_t key) const { return char(platform::DikToVirtualKey(key)); }
+
+// ---- engine ----
+
+TG2Input::TG2Input() = default;
+
+TG2Input::~TG2Input() = default;
+
+void TG2Input::SetJoystick(std::unique_ptr<platform::Joystick> joystick) {
+  if (!m_Initialized) m_Joystick = std::move(joystick);
+}
+
+TG2Point TG2Input::ScaleToBackBuffer(int x, int y, int clientW, int clientH, int bufferW, int bufferH) {
+  if (clientW <= 0 || clientH <= 0 || bufferW <= 0 || bufferH <= 0) return {x, y};
+  return {int32_t(std::lround(double(x) * bufferW / clientW)), int32_t(std::lround(double(y) * bufferH / clientH))};
+}
+
+TG2Result TG2Input::DoInitialize() {
+  m_Window = m_Core->Handle();
+  std::fill(std::begin(m_KeyState), std::end(m_KeyState), 0);
+  std::fill(std::begin(m_EventKeys), std::end(m_EventKeys), false);
+  std::fill(std::begin(m_EventButtons), std::end(m_EventButtons), false);
+  m_MouseState = {};
+  m_Joystate = {};
+  m_PendingX = m_PendingY = m_PendingWheel = 0;
+  if (m_Window) m_Window->AddListener(this);
+  // Keyboard and mouse come with the window's events.
+  m_KeyboardAquired = m_Window != nullptr;
+  if (!m_KeyboardAquired) Log("(E) Failed to create keyboard device.");
+  if (!m_Joystick) m_Joystick = platform::OpenFirstJoystick();
+  m_JoystickAquired = m_Joystick != nullptr;
+  if (m_JoystickAquired) Log("Joystick: " + m_Joystick->Name());
+  else Log("(E) Failed to create Joystick device.");
+  m_MouseAquired = m_Window != nullptr;
+  if (!m_MouseAquired) Log("(E) Failed to create mouse device.");
+  if (G2ResFail(m_Core->RequestPlug(m_PlugTimer))) {
+    Log("(E) Input is unable to connect to Timer.");
+    if (m_Window) m_Window->RemoveListener(this);
+    m_Joystick.reset();
+    m_KeyboardAquired = m_MouseAquired = m_JoystickAquired = false;
+    return grFail;
+  }
+  m_PlugTimer->OnTimer = [this] { Poll(); };
+  return grOk;
+}
+
+void TG2Input::DoFinalize() {
+  if (m_PlugTimer) {
+    TG2Plug* p = m_PlugTimer;
+    m_Core->Timer()->ReleasePlug(p);
+    m_PlugTimer = nullptr;
+  }
+  if (m_Window) m_Window->RemoveListener(this);
+  m_Window = nullptr;
+  m_Joystick.reset();
+  m_KeyboardAquired = m_MouseAquired = m_JoystickAquired = false;
+}
+
+void TG2Input::OnWindowEvent(const platform::WindowEvent& e) {
+  using platform::EventType;
+  switch (e.type) {
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+      if (uint8_t dik = platform::SdlScancodeToDik(e.scancode)) m_EventKeys[dik] = e.type == EventType::KeyDown;
+      break;
+    case EventType::TextInput: {
+      if (!m_Initialized) break;
+      char c = e.text;
+      ForEachPlug([c](TG2PlugInput& p) {
+        if (p.OnKeyPress) p.OnKeyPress(c);
+      });
+      break;
+    }
+    case EventType::MouseDown:
+    case EventType::MouseUp:
+      if (e.button >= 0 && e.button < 4) m_EventButtons[e.button] = e.type == EventType::MouseDown;
+      m_CursorX = e.x;
+      m_CursorY = e.y;
+      break;
+    case EventType::MouseMove:
+      m_PendingX += e.dx;
+      m_PendingY += e.dy;
+      m_CursorX = e.x;
+      m_CursorY = e.y;
+      break;
+    case EventType::MouseWheel:
+      // One notch is 120, as the wheel reports it on the original platform.
+      m_PendingWheel += e.wheel * 120;
+      break;
+    case EventType::FocusLost:
+      // Keys let go while another window has the focus would otherwise stay held.
+      std::fill(std::begin(m_EventKeys), std::end(m_EventKeys), false);
+      std::fill(std::begin(m_EventButtons), std::end(m_EventButtons), false);
+      break;
+    default: break;
+  }
+}
+
+void TG2Input::Poll() {
+  if (!m_Initialized) return;
+  PollKeyboard();
+  PollJoystick();
+  PollMouse();
+}
+
+void TG2Input::PollKeyboard() {
+  for (int k = 0; k < 256; ++k) {
+    uint8_t held = m_EventKeys[k] ? 1 : 0;
+    if (held == m_KeyState[k]) continue;
+    uint8_t key = uint8_t(k);
+    ForEachPlug([&](TG2PlugInput& p) {
+      if (held && p.OnKeyDown) p.OnKeyDown(key);
+      if (!held && p.OnKeyUp) p.OnKeyUp(key);
+    });
+    m_KeyState[k] = held;
+  }
+}
+
+void TG2Input::PollJoystick() {
+  if (!m_Joystick) return;
+  platform::JoystickState s;
+  if (!m_Joystick->Read(s)) return;
+  for (int b = 0; b < 128; ++b) {
+    bool now = s.buttons[b] != 0, before = m_Joystate.buttons[b] != 0;
+    if (now == before) continue;
+    uint8_t button = uint8_t(b);
+    ForEachPlug([&](TG2PlugInput& p) {
+      if (now && p.OnJoyDown) p.OnJoyDown(button);
+      if (!now && p.OnJoyUp) p.OnJoyUp(button);
+    });
+  }
+  m_Joystate = s;
+  if (std::abs(s.axes[0] - 32767) > kJoyRestZone || std::abs(s.axes[1] - 32767) > kJoyRestZone) {
+    TG2Point shift{s.axes[0], s.axes[1]};
+    ForEachPlug([&](TG2PlugInput& p) {
+      if (p.OnJoyMove) p.OnJoyMove(shift);
+    });
+  }
+}
+
+void TG2Input::PollMouse() {
+  for (int b = 0; b < 4; ++b) {
+    uint8_t now = m_EventButtons[b] ? 0x80 : 0;
+    if ((now != 0) == (m_MouseState.Buttons[b] != 0)) continue;
+    uint8_t button = uint8_t(b);
+    ForEachPlug([&](TG2PlugInput& p) {
+      if (now && p.OnMouseDown) p.OnMouseDown(button);
+      if (!now && p.OnMouseUp) p.OnMouseUp(button);
+    });
+    m_MouseState.Buttons[b] = now;
+  }
+  m_MouseState.X = m_PendingX;
+  m_MouseState.Y = m_PendingY;
+  m_MouseState.Z = m_PendingWheel;
+  m_PendingX = m_PendingY = m_PendingWheel = 0;
+  if (m_MouseState.X != 0 || m_MouseState.Y != 0) {
+    TG2Point shift{m_MouseState.X, m_MouseState.Y};
+    ForEachPlug([&](TG2PlugInput& p) {
+      if (p.OnMouseMove) p.OnMouseMove(shift);
+    });
+  }
+  if (m_MouseState.Z != 0) {
+    int32_t z = m_MouseState.Z;
+    ForEachPlug([&](TG2PlugInput& p) {
+      if (p.OnWheelMove) p.OnWheelMove(z);
+    });
+  }
+}
