@@ -65,16 +65,14 @@ TG2Result TG2Input::DoInitialize() {
   m_MouseState = {};
   m_Joystate = {};
   m_PendingX = m_PendingY = m_PendingWheel = 0;
+  // Keyboard and mouse come with the window's events. A core without a window (tests of
+  // the core alone) has no input devices to speak of and reports none missing.
   if (m_Window) m_Window->AddListener(this);
-  // Keyboard and mouse come with the window's events.
-  m_KeyboardAquired = m_Window != nullptr;
-  if (!m_KeyboardAquired) Log("(E) Failed to create keyboard device.");
-  if (!m_Joystick) m_Joystick = platform::OpenFirstJoystick();
+  m_KeyboardAquired = m_MouseAquired = m_Window != nullptr;
+  if (!m_Joystick && m_Window) m_Joystick = platform::OpenFirstJoystick();
   m_JoystickAquired = m_Joystick != nullptr;
   if (m_JoystickAquired) Log("Joystick: " + m_Joystick->Name());
-  else Log("(E) Failed to create Joystick device.");
-  m_MouseAquired = m_Window != nullptr;
-  if (!m_MouseAquired) Log("(E) Failed to create mouse device.");
+  else if (m_Window) Log("(E) Failed to create Joystick device.");
   if (G2ResFail(m_Core->RequestPlug(m_PlugTimer))) {
     Log("(E) Input is unable to connect to Timer.");
     if (m_Window) m_Window->RemoveListener(this);
