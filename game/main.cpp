@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/g2_graphics.h"
 #include "engine/g2_timer.h"
 #include "game/flow/game.h"
 #include "game/flow/my_app.h"
@@ -66,6 +67,9 @@ int main() {
     TMyApp app(*game, setup);
     game->app = &app;
     app.SetHandle(win);
+    // The engine starts with the window's own size.
+    app.Gfx()->InitParams.m_Width = uint16_t(win->ClientWidth());
+    app.Gfx()->InitParams.m_Height = uint16_t(win->ClientHeight());
     app.Initialize();
 
     platform::RunFrameLoop(*window, [&app] { app.Tick(); });

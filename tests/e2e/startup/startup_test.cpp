@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find("\r\n", pos);
+    if (end == std::string::npos) {
+      out.push_back(text.substr(pos));
+      break;
+    }
+    out.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return out;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& suffix) {
+  for (const auto& l : lines)
+    if (l.size() >= suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0) return true;
+  return false;
+}
+
+// Starts the real game from a working directory other than its own, waits for the timer
+// to run, asks it to stop with SIGTERM and checks that it shuts down in order.
+TEST(Startup, RunsFromAnyFolderAndEndsCleanlyOnSigterm) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
+  const std::string bin = std::string(PELMORA_BIN_DIR) + "/pelmora";
+  const std::string log = std::string(PELMORA_BIN_DIR) + "/G2Log.txt";
+  ASSERT_TRUE(std::filesystem::exists(bin)) << bin;
+  std::filesystem::remove(log);
+  const std::string cwd = std::string(PELMORA_TEST_OUTPUT) + "/startup_cwd";
+  std::filesystem::create_directories(cwd);
+
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  // Up to 20 s for start-up: a sanitizer build on a busy machine is slow.
+  bool started = false;
+  int status = 0;
+  bool exitedEarly = false;
+  for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+    if (Contains(Lines(ReadFile(log)), "[===Timer====] - Timer Started.")) {
+      started = true;
+      break;
+    }
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      exitedEarly = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!started && !exitedEarly) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_FALSE(exitedEarly) << "the game ended by itself, status " << status;
+  ASSERT_TRUE(started) << "no \"Timer Started.\" in " << log;
+
+  // Let it run a few frames, then ask it to stop.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const auto asked = Clock::now();
+  bool ended = false;
+  while (Clock::now() - asked < std::chrono::seconds(2)) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "did not end within 2 s of SIGTERM";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  const auto lines = Lines(ReadFile(log));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Did2 v1.1 Log");
+  for (const char* entry : {"] Application started.", "[====Core====] - Initialization Started.",
+                            "[===Timer====] - Timer Started.", "[===Timer====] - Timer Stoped.",
+                            "[====Core====] - Finalization Started.", "[==Graphics==] - Finalization Finished.",
+                            "[===Timer====] - Finalization Finished.", "[====Core====] - Finalization Finished."})
+    EXPECT_TRUE(Contains(lines, entry)) << entry;
+  const std::string& last = lines.back();
+  EXPECT_EQ(last.substr(last.size() >= 19 ? last.size() - 19 : 0), "Application closed.");
+  EXPECT_EQ(last.rfind("[", 0), 0u) << "the last line is a time-stamped entry";
+  EXPECT_FALSE(std::filesystem::exists(cwd + "/G2Log.txt")) << "the log goes beside the game, not the working folder";
+
+  const std::string errorlog = ReadFile(std::string(PELMORA_BIN_DIR) + "/Errorlog.txt");
+  EXPECT_EQ(errorlog.rfind("[Pelmora2]", 0), 0u);
+  EXPECT_NE(errorlog.find("Program starting...="), std::string::npos);
+}
+
+}  // namespace
