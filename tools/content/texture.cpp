@@ -48,8 +48,13 @@ float Smooth(float t) { return t * t * (3 - 2 * t); }
 Field Fbm(int w, int h, uint32_t seed, int cells, int octaves, float gain) {
   Field f(w, h);
   float amp = 1, total = 0;
+  std::vector<float> lattice;
   for (int o = 0; o < octaves; ++o) {
     int n = cells << o;
+    lattice.resize(size_t(n) * size_t(n));
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) lattice[size_t(j) * size_t(n) + size_t(i)] = Hash01(seed + uint32_t(o) * 7919u, uint32_t(i), uint32_t(j));
+    auto L = [&](int i, int j) { return lattice[size_t(j % n) * size_t(n) + size_t(i % n)]; };
     for (int y = 0; y < h; ++y) {
       float gy = float(y) * n / h;
       int y0 = int(gy);
@@ -58,7 +63,6 @@ Field Fbm(int w, int h, uint32_t seed, int cells, int octaves, float gain) {
         float gx = float(x) * n / w;
         int x0 = int(gx);
         float tx = Smooth(gx - x0);
-        auto L = [&](int i, int j) { return Hash01(seed + uint32_t(o) * 7919u, uint32_t(i % n), uint32_t(j % n)); };
         float a = L(x0, y0), b = L(x0 + 1, y0), c = L(x0, y0 + 1), d = L(x0 + 1, y0 + 1);
         f.At(x, y) += amp * ((a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty);
       }
@@ -74,16 +78,21 @@ Field Fbm(int w, int h, uint32_t seed, int cells, int octaves, float gain) {
 Field Cellular(int w, int h, uint32_t seed, int cells) {
   Field f(w, h);
   float cw = float(w) / cells, ch = float(h) / cells;
+  // One feature point per lattice cell, in cell units.
+  std::vector<std::array<float, 2>> pts(size_t(cells) * size_t(cells));
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i)
+      pts[size_t(j) * size_t(cells) + size_t(i)] = {Hash01(seed, uint32_t(i), uint32_t(j)), Hash01(seed + 1, uint32_t(i), uint32_t(j))};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      int cx = int(x / cw), cy = int(y / ch);
+      float fx = x / cw, fy = y / ch;
+      int cx = int(fx), cy = int(fy);
       float best = 1e9f;
       for (int j = -1; j <= 1; ++j)
         for (int i = -1; i <= 1; ++i) {
           int gx = cx + i, gy = cy + j;
-          uint32_t hx = uint32_t((gx % cells + cells) % cells), hy = uint32_t((gy % cells + cells) % cells);
-          float px = (gx + Hash01(seed, hx, hy)) * cw, py = (gy + Hash01(seed + 1, hx, hy)) * ch;
-          float dx = (x - px) / cw, dy = (y - py) / ch;
+          const auto& p = pts[size_t((gy % cells + cells) % cells) * size_t(cells) + size_t((gx % cells + cells) % cells)];
+          float dx = fx - (gx + p[0]), dy = fy - (gy + p[1]);
           best = std::min(best, dx * dx + dy * dy);
         }
       f.At(x, y) = std::sqrt(best);

@@ -1,7 +1,359 @@
 #include "tools/content/world1_tiles.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "tools/content/content_tree.h"
+#include "tools/content/material_atlas.h"
+#include "tools/content/world1_objects.h"
+#include "tools/content/world1_textures.h"
 
 namespace content {
-void WriteWorld1(ContentTree&) {}
+
+namespace {
+
+using world1::StoneRecipe;
+
+// Tiles are one cell: x and z in -4..4, y in 0..8, front face toward the camera at z = -4.
+const Vec3 kCellLo{-4, 0, -4}, kCellHi{4, 8, 4};
+
+// Every file goes to the world's folder and to the common fallback folder.
+class Out {
+public:
+  explicit Out(ContentTree& t) : m_Tree(t) {}
+  void X(const std::string& name, const XScene& sc) {
+    std::string text = WriteXText(sc);
+    m_Tree.WriteText("Data\\Welt1\\" + name, text);
+    m_Tree.WriteText("Data\\" + name, text);
+  }
+  void Tex(const std::string& requested, const TextureSet& t, bool maps = true) {
+    std::string stem = requested.substr(0, requested.rfind('.'));
+    Png(stem + ".png", t.diffuse);
+    if (maps) {
+      Png(stem + "-bump.png", t.bump);
+      Png(stem + "-mask.png", t.mask);
+    }
+  }
+  void Png(const std::string& name, const platform::ImageRGBA& img) {
+    std::vector<uint8_t> bytes;
+    platform::EncodePNG(img, bytes);
+    m_Tree.WriteBytes("Data\\Welt1\\" + name, bytes);
+    m_Tree.WriteBytes("Data\\" + name, bytes);
+  }
+
+private:
+  ContentTree& m_Tree;
+};
+
+XScene Single(const std::string& frame, Mesh mesh) {
+  XScene sc;
+  int f = sc.AddFrame(frame, Mat4::Identity(), -1);
+  sc.frames[size_t(f)].mesh = std::move(mesh);
+  return sc;
+}
+
+void CellUV(Mesh& m) { m.SetUV({{0, 0, 1, 1}, {-4, 0, -4}, 8}); }
+
+// ---- meshes ----
+
+Mesh WallBlock(int look) {
+  Mesh m;
+  if (look == 1) {  // two courses
+    m.AddBevelBox({-4, 0, -4}, {4, 4, 4}, 0.35f);
+    m.AddBevelBox({-4, 4, -4}, {4, 8, 4}, 0.35f);
+  } else if (look == 2) {  // smaller stepped blocks
+    m.AddBevelBox({-4, 0, -4}, {0, 4, 4}, 0.3f);
+    m.AddBevelBox({0, 0, -4}, {4, 4, 4}, 0.3f);
+    m.AddBevelBox({-4, 4, -4}, {-2, 8, 4}, 0.3f);
+    m.AddBevelBox({-2, 4, -4}, {2, 8, 4}, 0.3f);
+    m.AddBevelBox({2, 4, -4}, {4, 8, 4}, 0.3f);
+  } else {  // one block with a raised glyph panel
+    m.AddBevelBox({-4, 0, -4}, {4, 8, 4}, 0.45f);
+    m.AddBevelBox({-2.8f, 1.4f, -4.35f}, {2.8f, 6.6f, -3.9f}, 0.18f);
+  }
+  CellUV(m);
+  return m;
+}
+
+// Front facades: heavier bevels and a cornice stepping out toward the camera.
+Mesh Facade(int look) {
+  Mesh m;
+  if (look == 1) {
+    m.AddBevelBox({-4, 0, -4}, {4, 6, 4}, 0.6f);
+    m.AddBevelBox({-4, 6, -4.5f}, {4, 8, 4}, 0.45f);
+  } else if (look == 2) {
+    m.AddBevelBox({-4, 0, -4.4f}, {4, 1.5f, 4}, 0.4f);  // plinth
+    m.AddBevelBox({-4, 1.5f, -4}, {4, 6.5f, 4}, 0.6f);
+    m.AddBevelBox({-4, 6.5f, -4.4f}, {4, 8, 4}, 0.4f);
+  } else {
+    m.AddBevelBox({-4, 0, -4}, {4, 8, 4}, 0.7f);
+    // Roots hanging over the front.
+    m.AddTube({-2.5f, 8.2f, -4.2f}, {-2.2f, 4.5f, -4.35f}, 0.25f, 0.15f, 5);
+    m.AddTube({-2.2f, 4.5f, -4.35f}, {-2.9f, 1.8f, -4.2f}, 0.15f, 0.08f, 5);
+    m.AddTube({1.8f, 8.2f, -4.2f}, {2.4f, 5.5f, -4.3f}, 0.22f, 0.12f, 5);
+  }
+  CellUV(m);
+  return m;
+}
+
+// Corner pieces end a run of wall: `left` puts the finished edge on the left (-x); front
+// pieces have a stepped pilaster, back pieces a plain chamfer.
+Mesh Corner(bool left, bool front) {
+  Mesh m;
+  float s = left ? -1.0f : 1.0f;
+  float bevel = front ? 0.6f : 0.35f;
+  // The main body, short of the finished side.
+  float inner = 2.0f;
+  m.AddBevelBox({left ? -inner : -4, 0, -4}, {left ? 4 : inner, 8, 4}, 0.3f);
+  // The pilaster on the finished side, in two steps.
+  if (front) {
+    m.AddBevelBox({std::min(s * 4, s * inner), 0, -4.4f}, {std::max(s * 4, s * inner), 8, 4}, bevel);
+    m.AddBevelBox({std::min(s * 3.6f, s * 2.6f), 0.6f, -4.8f}, {std::max(s * 3.6f, s * 2.6f), 7.4f, -4.2f}, 0.2f);
+  } else {
+    m.AddBevelBox({std::min(s * 4, s * inner), 0, -4}, {std::max(s * 4, s * inner), 8, 4}, bevel);
+  }
+  CellUV(m);
+  return m;
+}
+
+// The frame around a door: posts, and a corbelled arch stepping inward to a flat lintel.
+Mesh DoorFrame() {
+  Mesh m;
+  float z0 = -4.6f, z1 = -3.3f;
+  m.AddBevelBox({-4.6f, 0, z0}, {-3.0f, 8.4f, z1}, 0.25f);
+  m.AddBevelBox({3.0f, 0, z0}, {4.6f, 8.4f, z1}, 0.25f);
+  for (int i = 0; i < 3; ++i) {
+    float y = 5.2f + i * 0.9f, w = 3.0f - 0.7f * (i + 1);
+    m.AddBevelBox({-3.0f, y, z0 + 0.1f}, {-w, y + 0.9f, z1}, 0.15f);
+    m.AddBevelBox({w, y, z0 + 0.1f}, {3.0f, y + 0.9f, z1}, 0.15f);
+  }
+  m.AddBevelBox({-4.6f, 7.9f, z0 - 0.2f}, {4.6f, 9.0f, z1}, 0.3f);  // lintel
+  CellUV(m);
+  return m;
+}
+
+// The passage behind a door, seen from inside: floor, walls and a corbelled ceiling.
+Mesh DoorTunnel() {
+  Mesh m;
+  m.AddInsideBox({-3.0f, 0, -3.4f}, {3.0f, 5.2f, 12}, {true, true, true, false, false, true});
+  m.AddInsideBox({-2.3f, 5.2f, -3.4f}, {2.3f, 6.1f, 12}, {true, true, false, false, false, true});
+  m.AddInsideBox({-1.6f, 6.1f, -3.4f}, {1.6f, 7.0f, 12}, {true, true, false, true, false, true});
+  // The steps' undersides, so the ceiling reads as stepped from below.
+  m.AddPolygon({{-3.0f, 5.2f, -3.4f}, {-2.3f, 5.2f, -3.4f}, {-2.3f, 5.2f, 12}, {-3.0f, 5.2f, 12}}, {0, -1, 0});
+  m.AddPolygon({{2.3f, 5.2f, -3.4f}, {3.0f, 5.2f, -3.4f}, {3.0f, 5.2f, 12}, {2.3f, 5.2f, 12}}, {0, -1, 0});
+  m.AddPolygon({{-2.3f, 6.1f, -3.4f}, {-1.6f, 6.1f, -3.4f}, {-1.6f, 6.1f, 12}, {-2.3f, 6.1f, 12}}, {0, -1, 0});
+  m.AddPolygon({{1.6f, 6.1f, -3.4f}, {2.3f, 6.1f, -3.4f}, {2.3f, 6.1f, 12}, {1.6f, 6.1f, 12}}, {0, -1, 0});
+  m.SetUV({{0, 0, 1, 1}, {-4, 0, -4}, 8});
+  return m;
+}
+
+// Stair pieces, four steps over half a cell; two pieces climb one cell. The hero's height
+// on them: a lower piece rises from its centre to half a cell at its edge in the climbing
+// direction; the upper piece, one cell further, rises from half a cell at its near edge to
+// a full cell at its centre, and the rest of it is solid. The "right" pieces (214, 215)
+// climb toward the left, the "left" pieces (216, 217) toward the right.
+Mesh Stairs(bool upper, bool climbsRight) {
+  Mesh m;
+  float dir = climbsRight ? 1.0f : -1.0f;
+  for (int i = 0; i < 4; ++i) {
+    float side = upper ? -dir : dir;
+    float a = side * float(i), b = side * float(i + 1);
+    float top = upper ? 8.0f - float(i) : float(i + 1);
+    m.AddBevelBox({std::min(a, b), 0, -4}, {std::max(a, b), top, 4}, 0.12f);
+  }
+  if (upper) m.AddBevelBox({std::min(0.0f, 4 * dir), 0, -4}, {std::max(0.0f, 4 * dir), 8, 4}, 0.3f);
+  CellUV(m);
+  return m;
+}
+
+Mesh RopePiece(int piece) {  // 0 top, 1 middle, 2 bottom
+  Mesh m;
+  float y0 = piece == 2 ? 3.2f : 0.0f, y1 = piece == 0 ? 7.0f : 8.0f;
+  // Two twisted strands read better than one smooth tube.
+  int segs = 4;
+  for (int s = 0; s < segs; ++s) {
+    float a0 = y0 + (y1 - y0) * s / segs, a1 = y0 + (y1 - y0) * (s + 1) / segs;
+    float o0 = (s % 2 ? 0.08f : -0.08f), o1 = -o0;
+    m.AddTube({o0, a0, 0}, {o1, a1, 0}, 0.2f, 0.2f, 5);
+    m.AddTube({-o0, a0, 0.02f}, {-o1, a1, 0.02f}, 0.18f, 0.18f, 5);
+  }
+  if (piece == 0) {  // tied to an iron ring in a stone peg
+    m.AddBevelBox({-0.7f, 7.0f, -0.7f}, {0.7f, 8.0f, 0.7f}, 0.2f);
+    m.AddEllipsoid({0, 6.9f, 0}, {0.42f, 0.35f, 0.42f}, 6, 3);
+  }
+  if (piece == 2) {  // knot and frayed end
+    m.AddEllipsoid({0, 3.2f, 0}, {0.45f, 0.5f, 0.45f}, 6, 4);
+    m.AddLathe({0, 2.2f, 0}, {{0.0f, 0}, {0.38f, 0.7f}, {0.3f, 1.0f}, {0, 1.0f}}, 6);
+  }
+  m.SetUV({{0, 0, 1, 1}, {-0.5f, 0, -0.5f}, 1.0f});
+  // Rope texture repeats along the length: map v by height instead.
+  for (Vertex& v : m.verts) {
+    v.v = std::fmod(8.0f - v.p.y, 8.0f) / 8.0f;
+    v.u = 0.5f + std::atan2(v.p.z, v.p.x) / (2 * kPi);
+  }
+  return m;
+}
+
+Mesh Walkway() {
+  Mesh m;
+  for (int i = 0; i < 5; ++i) {
+    float z0 = -4 + i * 1.6f;
+    m.AddBevelBox({-4, 7.15f, z0 + 0.05f}, {4, 7.85f, z0 + 1.5f}, 0.12f);
+  }
+  m.AddBevelBox({-3.6f, 6.3f, -4}, {-2.6f, 7.15f, 4}, 0.12f);
+  m.AddBevelBox({2.6f, 6.3f, -4}, {3.6f, 7.15f, 4}, 0.12f);
+  m.SetUV({{0, 0, 1, 1}, {-4, 0, -4}, 8});
+  return m;
+}
+
+XScene Torch() {
+  // Fixed to the back-wall panel, the burning head about half a cell up.
+  Mesh m;
+  Mesh bracket, stick, head, flameCore;
+  bracket.AddBevelBox({-0.5f, 2.4f, 3.6f}, {0.5f, 3.4f, 4.0f}, 0.1f);
+  bracket.AddTube({0, 2.9f, 3.7f}, {0, 2.9f, 3.0f}, 0.12f, 0.12f, 5);
+  MapToCell(bracket, world1::kIron);
+  stick.AddTube({0, 2.2f, 3.1f}, {0, 4.0f, 2.8f}, 0.16f, 0.2f, 6);
+  MapToCell(stick, world1::kRoot);
+  head.AddEllipsoid({0, 4.15f, 2.78f}, {0.32f, 0.42f, 0.32f}, 6, 4);
+  MapToCell(head, world1::kPlum);
+  flameCore.AddLathe({0, 4.45f, 2.78f}, {{0.0f, 0}, {0.26f, 0.2f}, {0.0f, 0.9f}}, 6);
+  MapToCell(flameCore, world1::kFlame);
+  m.Append(bracket);
+  m.Append(stick);
+  m.Append(head);
+  m.Append(flameCore);
+  return Single("Torch", std::move(m));
+}
+
+Mesh Plane() {
+  Mesh m;
+  m.AddPolygonUV({{-8, -8, 0}, {-8, 8, 0}, {8, 8, 0}, {8, -8, 0}}, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, {0, 0, -1});
+  return m;
+}
+
+StoneRecipe Recipe(uint32_t seed, int rows, int cols, float stagger, float bevel) {
+  StoneRecipe r;
+  r.seed = seed;
+  r.layout.rows = rows;
+  r.layout.cols = cols;
+  r.layout.stagger = stagger;
+  r.layout.bevel = bevel;
+  r.layout.joint = 2.5f;
+  r.layout.seed = seed;
+  return r;
+}
+
+}  // namespace
+
+void WriteWorld1(ContentTree& tree) {
+  Out out(tree);
+  // Walls of the play layer: brightest and most detailed.
+  out.X("stein1.x", Single("Stein1", WallBlock(1)));
+  out.X("stein2.x", Single("Stein2", WallBlock(2)));
+  out.X("stein3.x", Single("Stein3", WallBlock(3)));
+  {
+    StoneRecipe r = Recipe(11, 2, 2, 0.5f, 7);
+    r.glyphs = 1;
+    r.roots = 1;
+    out.Tex("stein1.png", world1::Stone(r));
+    r.cracks = 9;
+    r.glyphs = 0;
+    out.Tex("stein1kaputt.png", world1::Stone(r), false);
+  }
+  {
+    StoneRecipe r = Recipe(12, 4, 2, 0.5f, 5);
+    r.moss = 0.6f;
+    out.Tex("stein2.png", world1::Stone(r));
+  }
+  {
+    StoneRecipe r = Recipe(13, 1, 1, 0, 10);
+    r.glyphs = 0;
+    r.serpent = true;
+    out.Tex("stein3.png", world1::Stone(r));
+  }
+  // Front layer: a little darker, heavier relief.
+  for (int i = 1; i <= 3; ++i) {
+    out.X("vorne" + std::to_string(i) + ".x", Single("Vorne" + std::to_string(i), Facade(i)));
+    StoneRecipe r = Recipe(20 + uint32_t(i), i == 2 ? 3 : 2, 2, 0.5f, 9);
+    r.brightness = 0.88f;
+    r.relief = 8;
+    r.glyphs = i == 2 ? 3 : 0;
+    r.serpent = i == 1;
+    r.roots = i == 3 ? 4 : 1;
+    r.moss = i == 3 ? 0.5f : 0.2f;
+    out.Tex("vorne" + std::to_string(i) + ".jpg", world1::Stone(r));
+  }
+  const char* corners[4] = {"eckelv", "eckerv", "eckelh", "eckerh"};
+  for (int i = 0; i < 4; ++i) {
+    bool left = i % 2 == 0, front = i < 2;
+    out.X(std::string(corners[i]) + ".x", Single(corners[i], Corner(left, front)));
+    StoneRecipe r = Recipe(30 + uint32_t(i), 4, 1, 0, front ? 8 : 5);
+    r.brightness = front ? 0.88f : 0.72f;
+    r.relief = front ? 8 : 5;
+    r.moss = 0.3f;
+    out.Tex(std::string(corners[i]) + ".jpg", world1::Stone(r));
+  }
+  // Doors.
+  out.X("tor-rahmen.x", Single("TorRahmen", DoorFrame()));
+  out.X("tor-tunnel.x", Single("TorTunnel", DoorTunnel()));
+  {
+    StoneRecipe r = Recipe(40, 3, 2, 0.5f, 4);
+    r.brightness = 0.55f;
+    out.Tex("tor-tunnel.jpg", world1::Stone(r), false);
+  }
+  // Stairs.
+  const char* stairMesh[4] = {"treppeuntenrechts.x", "treppeobenrechts.x", "treppeuntenlinks.x", "treppeobenlinks.x"};
+  const char* stairTex[4] = {"treppeur.jpg", "treppeor.jpg", "treppeul.jpg", "treppeol.jpg"};
+  for (int i = 0; i < 4; ++i) {
+    bool upper = i % 2 == 1;
+    out.X(stairMesh[i], Single("Treppe" + std::to_string(i), Stairs(upper, i >= 2)));
+    StoneRecipe r = Recipe(50 + uint32_t(i), 8, 1, 0, 3);
+    out.Tex(stairTex[i], world1::Stone(r), false);
+  }
+  // Ropes, walkway, torch.
+  out.X("seiloben.x", Single("SeilOben", RopePiece(0)));
+  out.X("seilmitte.x", Single("SeilMitte", RopePiece(1)));
+  out.X("seilunten.x", Single("SeilUnten", RopePiece(2)));
+  out.Tex("seil.jpg", world1::Rope());
+  out.X("holzsteg.x", Single("Holzsteg", Walkway()));
+  out.Tex("holzsteg.png", world1::Planks());
+  out.X("fackel.x", Torch());
+  out.Tex("fackel.jpg", BakeAtlas(world1::ObjectMaterials(), 60), false);
+  // The back wall: panels of four cells, darker and flatter than the play layer.
+  out.X("plane.x", Single("Plane", Plane()));
+  for (int i = 1; i <= 8; ++i) {
+    const int rows[8] = {4, 2, 6, 3, 4, 2, 8, 4};
+    StoneRecipe r = Recipe(70 + uint32_t(i), rows[i - 1], i % 3 == 0 ? 3 : 2, 0.5f, 4);
+    r.brightness = 0.6f;
+    r.relief = 4;
+    r.glyphs = i % 2 ? 2 : 0;
+    r.serpent = i == 4;
+    r.roots = i == 6 ? 5 : (i == 2 ? 2 : 0);
+    r.moss = i >= 5 ? 0.5f : 0.15f;
+    std::string n = i < 10 ? "0" + std::to_string(i) : std::to_string(i);
+    out.Tex("hwall" + n + ".png", world1::Stone(r));
+    out.Tex("back" + n + ".png", world1::Mural(i - 1, 128), false);
+  }
+  out.Png("backbig.png", world1::BackBig());
+  {
+    TextureSet flat = world1::FlatMaps(128);
+    out.Png("back-bump.png", flat.bump);
+    out.Png("back-mask.png", flat.mask);
+  }
+  out.Png("clouds.png", world1::Clouds());
+  // Front objects and decoration.
+  for (int i = 1; i <= 5; ++i) {
+    std::string n = "objvorne0" + std::to_string(i);
+    out.X(n + ".x", FrontObject(i));
+    out.Tex(n + (i == 4 ? ".jpg" : ".png"), FrontObjectTexture(i));
+  }
+  for (int i = 1; i <= 19; ++i) {
+    std::string n = i < 10 ? "obj0" + std::to_string(i) : "obj" + std::to_string(i);
+    out.X(n + ".x", DecorationObject(i));
+    out.Tex(n + ".png", DecorationTexture(i));
+  }
+}
+
 }  // namespace content
