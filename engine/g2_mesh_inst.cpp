@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "engine/g2_mesh_renderer.h"
+
 void TG2MeshInst::SetRig(std::shared_ptr<const TG2MeshRig> rig) {
   if (rig == m_Rig) return;
   m_Rig = std::move(rig);
   NodeTransforms.clear();
   GeomProperties.clear();
+  Materials.clear();
   m_RootNodes.clear();
   m_SkinTransforms.clear();
   if (!m_Rig) return;
@@ -18,6 +21,7 @@ void TG2MeshInst::SetRig(std::shared_ptr<const TG2MeshRig> rig) {
     NodeTransforms[i].TransformRen = TG2Mat();
     if (n.OwnerID < 0) m_RootNodes.push_back(static_cast<int32_t>(i));
   }
+  for (const auto& m : m_Rig->Materials) Materials.push_back({m.Name, m.TwoSided});
   GeomProperties.resize(m_Rig->Geoms.size());
   m_SkinTransforms.resize(m_Rig->Geoms.size());
   for (size_t g = 0; g < m_Rig->Geoms.size(); ++g) {
@@ -121,4 +125,9 @@ TG2AABox TG2MeshInst::BBox() const {
   if (!m_Rig) return box;
   for (size_t g = 0; g < m_Rig->Geoms.size(); ++g) box.Add(GeomBox(g));
   return box;
+}
+
+void TG2MeshInst::Render(TG2MeshRenderer& renderer, const TG2MeshGpu& gpu, const TG2Transforms& xf,
+                         const TG2Lights& lights) const {
+  renderer.Draw(*this, gpu, xf, lights);
 }

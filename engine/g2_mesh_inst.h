@@ -7,6 +7,12 @@
 #include "engine/g2_math.h"
 #include "engine/g2_mesh_rig.h"
 
+class TG2Texture2DBase;
+class TG2Lights;
+class TG2MeshGpu;
+class TG2MeshRenderer;
+class TG2Transforms;
+
 // One drawable use of a shared mesh: its own pose, bone matrices, geom visibility and
 // texture choice per material. Posed by animation name and fractional frame.
 class TG2MeshInst {
@@ -18,6 +24,14 @@ public:
   };
   struct GeomProperty {
     bool Visible = true;
+  };
+  // Textures are owned by their managers; an empty map draws without that texture.
+  struct Material {
+    std::string Name;
+    bool TwoSided = false;
+    TG2Texture2DBase* MapDiffuse = nullptr;
+    TG2Texture2DBase* MapSpecular = nullptr;
+    TG2Texture2DBase* MapNormals = nullptr;
   };
 
   TG2MeshInst() = default;
@@ -34,6 +48,7 @@ public:
 
   std::vector<NodeTransform> NodeTransforms;
   std::vector<GeomProperty> GeomProperties;
+  std::vector<Material> Materials;
 
   // Pose from an animation at a fractional frame: frames wrap both ways and the last one
   // blends towards frame 0, so loops run smoothly. An unknown name leaves the pose alone.
@@ -47,6 +62,11 @@ public:
 
   // Bone matrices per geom (empty for static geoms): bind x the bone node's TransformRen.
   const std::vector<TG2Mat>& SkinTransforms(size_t geom) const { return m_SkinTransforms[geom]; }
+
+  // Draws the visible geoms with the applied world, view and projection of `xf` and the
+  // applied lights (see TG2MeshRenderer::Draw).
+  void Render(TG2MeshRenderer& renderer, const TG2MeshGpu& gpu, const TG2Transforms& xf,
+              const TG2Lights& lights) const;
 
   // The box of geom `geom` in mesh space for the current pose.
   TG2AABox GeomBox(size_t geom) const;
