@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/g2_graphics.h"
+#include "engine/g2_lights.h"
+#include "engine/g2_mesh_gpu.h"
+#include "engine/g2_mesh_inst.h"
+#include "engine/g2_mesh_renderer.h"
+#include "engine/g2_transforms.h"
+#include "platform/null_gpu_device.h"
+#include "support/mesh_fixture.h"
+
+namespace {
+
+using platform::GpuCullFace;
+using platform::GpuWinding;
+
+// The figure on the in-memory device, looked at from the front, one point and one spot
+// light on.
+class MeshRender : public ::testing::Test {
+protected:
+  void SetUp() override {
+    gfx.SetDevice(&device);
+    ASSERT_EQ(renderer.Initialize(), grOk);
+    const TG2MeshData data = meshfixture::MakeFigure();
+    inst.SetRig(std::make_shared<const TG2MeshRig>(TG2MeshRig::FromData(data)));
+    ASSERT_TRUE(gpu.Create(device, data));
+    xf.SetV(G2MatLookAtLH({0, 1, -6}, {0, 1, 0}, {0, 1, 0}));
+    xf.SetP(G2MatPerspectiveFovLH(0.785f, 4.0f / 3.0f, 0.1f, 100.0f));
+    xf.ApplyV();
+    xf.ApplyP();
+    xf.ApplyW(0);
+    lights.Lights(0).SetPoint(TG2Color(255, 255, 255), 8, {-3, 1, -2});
+    lights.Lights(0).SetEnabled(true);
+    lights.Lights(0).Apply();
+    lights.Lights(1).SetSpot(TG2Color(255, 200, 160), 10, {-3, 3, -3}, {1, -0.6f, 1}, 1, 0.5f, 1.0f);
+    lights.Lights(1).SetEnabled(true);
+    lights.Lights(1).Apply();
+  }
+
+  float Uniform(const char* name) {
+    const std::vector<float>* v = device.UniformValue(device.Draws().back().program, name);
+    return v && !v->empty() ? (*v)[0] : -1.0f;
+  }
+
+  platform::NullGpuDevice device;
+  TG2Graphics gfx;
+  TG2MeshRenderer renderer{gfx};
+  TG2MeshInst inst;
+  TG2MeshGpu gpu;
+  TG2Transforms xf;
+  TG2Lights lights;
+};
+
+TEST_F(MeshRender, TwoSidedMaterialDrawsUnculledAndTheCullModeIsRestored) {
+  gfx.RenderStates.SetCullMode(cullCW);
+  renderer.Draw(inst, gpu, xf, lights);
+  ASSERT_EQ(device.Draws().size(), 2u);
+  // The body culls counter-clockwise faces (clockwise ones face the viewer) ...
+  EXPECT_EQ(device.Draws()[0].state.cull, GpuCullFace::Back);
+  EXPECT_EQ(device.Draws()[0].state.frontFace, GpuWinding::Clockwise);
+  // ... the two-sided plate culls nothing ...
+  EXPECT_EQ(device.Draws()[1].state.cull, GpuCullFace::None);
+  // ... and afterwards the caller's mode is back, on the device too.
+  EXPECT_EQ(gfx.RenderStates.CullMode(), uint32_t(cullCW));
+  EXPECT_EQ(device.State().cull, GpuCullFace::Back);
+  EXPECT_EQ(device.State().frontFace, GpuWinding::CounterClockwise);
+}
+
+TEST_F(MeshRender, HiddenGeomsAndGeomsOutsideTheViewAreNotDrawn) {
+  inst.GeomProperties[1].Visible = false;
+  renderer.Draw(inst, gpu, xf, lights);
+  EXPECT_EQ(device.Draws().size(), 1u);
+
+  xf.SetW(0, G2MatTranslation(0, 0, -50));  // behind the camera
+  xf.ApplyW(0);
+  renderer.GeomsCulled = 0;
+  renderer.Draw(inst, gpu, xf, lights);
+  EXPECT_EQ(device.Draws().size(), 1u);
+  EXPECT_EQ(renderer.GeomsCulled, 1);
+
+  inst.AutoFrustumCull = false;
+  renderer.Draw(inst, gpu, xf, lights);
+  EXPECT_EQ(device.Draws().size(), 2u);
+}
+
+TEST_F(MeshRender, CullingFollowsThePoseNotTheRestBox) {
+  // Slide the figure out of the view by its animation alone: its rest box is in view.
+  xf.SetP(G2MatPerspectiveFovLH(0.2f, 1.0f, 0.1f, 100.0f));
+  xf.ApplyP();
+  inst.NodeTransforms[0].TransformCur = G2MatTranslation(8, 0, 0);
+  inst.ComputeTransforms();
+  renderer.Draw(inst, gpu, xf, lights);
+  EXPECT_TRUE(device.Draws().empty());
+}
+
+TEST_F(MeshRender, ShaderPathGetsTheLightListsAndTheSkinWeights) {
+  renderer.Shader = true;
+  renderer.Draw(inst, gpu, xf, lights);
+  ASSERT_EQ(device.Draws().size(), 2u);
+  EXPECT_EQ(Uniform("LightCountPoint"), 1);
+  EXPECT_EQ(Uniform("LightCountSpot"), 1);
+  EXPECT_EQ(Uniform("LightCountDirectional"), 0);
+  EXPECT_EQ(Uniform("HasDiffuse"), 0);  // empty maps draw untextured
+  EXPECT_EQ(Uniform("MaxBoneWeights"), 0);  // the last draw is the static plate
+}
+
+TEST_F(MeshRender, ShadersOffLightsPerVertexWithTheAppliedLights) {
+  renderer.Shader = false;
+  lights.Lights(1).SetEnabled(false);
+  lights.Lights(1).Apply();
+  renderer.Draw(inst, gpu, xf, lights);
+  ASSERT_EQ(device.Draws().size(), 2u);
+  EXPECT_NE(device.Draws()[0].program, platform::GpuProgram{});
+  EXPECT_EQ(Uniform("FFLightCount"), 1);
+}
+
+TEST_F(MeshRender, NothingIsDrawnWithoutAMesh) {
+  TG2MeshInst empty;
+  renderer.Draw(empty, gpu, xf, lights);
+  EXPECT_TRUE(device.Draws().empty());
+}
+
+}  // namespace
