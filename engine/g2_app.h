@@ -8,6 +8,8 @@
 class TG2PlugTimer;
 class TG2PlugGraphics;
 class TG2Render;
+class TG2RenderModes;
+class TG2Camera;
 
 // The application frame. The game derives its application object from it and overrides
 // the hooks it needs; every hook does nothing here.
@@ -62,6 +64,8 @@ public:
   TG2PlugGraphics* PlugGraphics() const { return m_PlugGraphics; }
   TG2PlugInput* PlugInput() const { return m_PlugInput; }
   TG2Render* Render() const { return m_Render; }
+  TG2RenderModes* RenderModes() const { return m_RenderModes; }
+  TG2Camera* Cam() const { return m_Cam; }
 
   uint32_t AppTime() const { return m_AppTime; }
   bool Pause() const { return m_Pause; }
@@ -85,9 +89,11 @@ private:
   TG2PlugTimer* m_PlugTimer = nullptr;
   TG2PlugGraphics* m_PlugGraphics = nullptr;
   TG2PlugInput* m_PlugInput = nullptr;
-  // The other render modules (2D/3D renderers, primitives, render modes, camera) join
-  // here, requested after m_Render and released before it, as they come.
+  // Requested in this order and released in reverse. The 2D/3D renderers and primitives
+  // join between m_Render and m_RenderModes.
   TG2Render* m_Render = nullptr;
+  TG2RenderModes* m_RenderModes = nullptr;
+  TG2Camera* m_Cam = nullptr;
   uint32_t m_AppTime = 0;
   bool m_Pause = false;
   bool m_Running = false;

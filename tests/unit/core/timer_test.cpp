@@ -241,12 +241,13 @@ TEST_F(AppTest, EscapingFailureStopsTheEngineAfterTheTickUnwinds) {
 }
 
 TEST_F(AppTest, FinalizeGivesBackPlugsAndModules) {
-  EXPECT_EQ(app->g2()->ModCount(), 1u);  // the render module
+  EXPECT_EQ(app->g2()->ModCount(), 3u);  // render, render modes, camera
+  EXPECT_NE(app->Cam(), nullptr);
   EXPECT_EQ(app->Finalize(), grOk);
   EXPECT_FALSE(app->g2()->Initialized());
   EXPECT_EQ(app->g2()->ModCount(), 0u);
   EXPECT_EQ(app->PlugTimer(), nullptr);
-  EXPECT_FALSE(LogHas("[00:00:00] [====Core====] - (W) 1 Modules are unreleased"));
+  for (const auto& l : LogLines()) EXPECT_EQ(l.find("Modules are unreleased"), std::string::npos) << l;
 }
 
 }  // namespace
