@@ -108,6 +108,9 @@ public:
     info.renderer = str(GL_RENDERER);
     info.version = str(GL_VERSION);
     info.shadingLanguage = str(GL_SHADING_LANGUAGE_VERSION);
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &info.alphaBits);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &info.depthBits);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &info.stencilBits);
     // Only some drivers tell how much video memory there is.
     if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
       GLint kb = 0;
@@ -262,6 +265,21 @@ private:
 };
 
 }  // namespace
+
+bool PushKeyEvent(int scancode, int keycode, bool down) {
+  SDL_Event ev = {};
+  ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  ev.key.keysym.scancode = SDL_Scancode(scancode);
+  ev.key.keysym.sym = SDL_Keycode(keycode);
+  return SDL_PushEvent(&ev) == 1;
+}
+
+bool PushQuitEvent() {
+  SDL_Event ev = {};
+  ev.type = SDL_QUIT;
+  return SDL_PushEvent(&ev) == 1;
+}
 
 std::unique_ptr<IWindow> CreateSdlWindow(const WindowDesc& desc, std::string* error) {
   auto w = std::make_unique<SdlWindow>();

@@ -10,6 +10,7 @@ namespace platform {
 struct GLInfo {
   std::string vendor, renderer, version, shadingLanguage;
   // Video memory in MiB when the driver tells, else -1.
+  int alphaBits = -1, depthBits = -1, stencilBits = -1;
   long totalVramMb = -1;
   long availableVramMb = -1;
 };
@@ -55,6 +56,12 @@ struct WindowDesc {
 // The real window: SDL2 with an OpenGL 3.3 core context. Returns null and fills `error`
 // when the window or the context cannot be made.
 std::unique_ptr<IWindow> CreateSdlWindow(const WindowDesc& desc, std::string* error = nullptr);
+
+// Puts a key event on the real window's event queue, as the keyboard would; for tests and
+// tools that drive the game. `scancode`/`keycode` in SDL numbering (see key_codes.h).
+bool PushKeyEvent(int scancode, int keycode, bool down);
+// Puts a close request (the window's close button) on the queue.
+bool PushQuitEvent();
 
 // Installs SIGINT/SIGTERM handlers that only raise a flag; windows report it through
 // QuitRequested.

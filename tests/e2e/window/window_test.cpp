@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace {
+
+struct Recorder : platform::IWindowListener {
+  std::vector<platform::WindowEvent> events;
+  void OnWindowEvent(const platform::WindowEvent& e) override { events.push_back(e); }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string error;
+    window = platform::CreateSdlWindow(platform::WindowDesc{}, &error);
+    ASSERT_NE(window, nullptr) << error;
+  }
+  std::unique_ptr<platform::IWindow> window;
+};
+
+TEST_F(WindowTest, OpensTheGameWindowWithItsContext) {
+  EXPECT_EQ(window->ClientWidth(), 1024);
+  EXPECT_EQ(window->ClientHeight(), 768);
+  EXPECT_TRUE(window->ContextValid());
+  EXPECT_FALSE(window->Minimized());
+  const platform::GLInfo gl = window->GetGLInfo();
+  EXPECT_FALSE(gl.renderer.empty());
+  EXPECT_NE(gl.version.find("Core Profile"), std::string::npos) << gl.version;
+  EXPECT_EQ(gl.alphaBits, 0) << "the default framebuffer has no alpha";
+  EXPECT_GE(gl.depthBits, 24);
+  EXPECT_EQ(gl.stencilBits, 8);
+}
+
+TEST_F(WindowTest, PumpDeliversQueuedKeysAndKeepsTheirState) {
+  Recorder rec;
+  window->AddListener(&rec);
+  ASSERT_TRUE(platform::PushKeyEvent(41 /* Escape */, 27, true));
+  window->Pump();
+  EXPECT_TRUE(window->KeyHeld(41)) << "pushed events do not reach SDL's own key state; ours must follow them";
+  ASSERT_TRUE(platform::PushKeyEvent(41, 27, false));
+  window->Pump();
+  EXPECT_FALSE(window->KeyHeld(41));
+  std::vector<platform::EventType> keys;
+  for (const auto& e : rec.events)
+    if (e.scancode == 41) keys.push_back(e.type);
+  EXPECT_EQ(keys, (std::vector<platform::EventType>{platform::EventType::KeyDown, platform::EventType::KeyUp}));
+
+  EXPECT_FALSE(window->QuitRequested());
+  ASSERT_TRUE(platform::PushQuitEvent());
+  window->Pump();
+  EXPECT_TRUE(window->QuitRequested()) << "the close button ends the loop";
+  window->RemoveListener(&rec);
+}
+
+TEST_F(WindowTest, PacingHoldsTheLoopNearSixtyPassesPerSecond) {
+  // Without a swap there is no vsync to wait on: the pace alone limits the loop.
+  window->PaceFrame();
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < 30; ++i) window->PaceFrame();
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_GE(s, 0.4) << "30 passes should take about half a second";
+}
+
+}  // namespace
