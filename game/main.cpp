@@ -53,6 +53,7 @@ int main() {
   }
   platform::IWindow* win = window.get();
   game->hooks.pump = [win] { win->Pump(); };
+  game->hooks.close_main_window = [win] { win->RequestQuit(); };
 
   RestoreListener restore(*game);
   window->AddListener(&restore);

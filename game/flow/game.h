@@ -58,6 +58,16 @@ struct Game {
   void write_errorlog(std::string_view msg) noexcept { errorlog.write_errorlog(msg); }
 };
 
+// Lets pending window events through; never runs a tick. Callers switch the timer off
+// around long work that pumps.
+inline void pump(Game& game) { call_hook(game.hooks.pump); }
+// Ends the program through the normal shutdown once the current tick is over.
+inline void close_main_window(Game& game) { call_hook(game.hooks.close_main_window); }
+// The factories of `engine` (bonus false) or `bonusengine` create nothing while locked.
+inline bool spawn_locked(const Game& game, bool bonus) {
+  return bonus ? game.flow.bolbonuslock : game.flow.bolenginelock;
+}
+
 // Switches the engine timer when there is one (start-up, scene switches, cutscene ends).
 void set_timer_enabled(Game& game, bool on);
 bool timer_enabled(const Game& game);

@@ -11,6 +11,9 @@ struct StepTime;
 struct GameHooks {
   // Lets pending window events through without running a tick (start-up, scene switches).
   std::function<void()> pump;
+  // Closes the main window: the frame loop ends after the current tick and the game shuts
+  // down in order. Never tear anything down from inside a tick.
+  std::function<void()> close_main_window;
 
   // Update step.
   std::function<void()> update_sound;                      // listener + sound system
