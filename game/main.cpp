@@ -8,6 +8,7 @@
 #include "engine/g2_timer.h"
 #include "game/flow/game.h"
 #include "game/flow/my_app.h"
+#include "game/flow/shutdown.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/frame_loop.h"
@@ -75,8 +76,7 @@ int main() {
 
     platform::RunFrameLoop(*window, [&app] { app.Tick(); });
 
-    // Shutdown: the timer first, so nothing runs while the game comes down.
-    set_timer_enabled(*game, false);
+    form_close(*game);
     app.Finalize();
     game->app = nullptr;
   }

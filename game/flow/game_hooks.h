@@ -30,6 +30,10 @@ struct GameHooks {
   std::function<void()> end_cutscene;
   std::function<void()> stop_music;
   std::function<void()> render_stop;                       // ends the scene being drawn
+  std::function<void()> present;                           // shows the back buffer
+
+  // Shutdown.
+  std::function<void()> save_statistics;
 
   // A black rectangle over the whole back buffer with this alpha (0..255).
   std::function<void(uint8_t alpha)> draw_fade_overlay;

@@ -1,0 +1,20 @@
+#include "game/flow/shutdown.h"
+
+#include "game/flow/game.h"
+#include "game/flow/guard.h"
+
+void form_close(Game& game) {
+  guard(game.errorlog, "Error in FormClose", [&] {
+    set_timer_enabled(game, false);
+    call_hook(game.hooks.save_statistics);
+    call_hook(game.hooks.stop_music);
+    guard(game.errorlog, "Error engine.FreeItems", [&] {
+      if (game.engine) game.engine->FreeItems();
+    });
+    guard(game.errorlog, "Error bonusengine.FreeItems", [&] {
+      if (game.bonusengine) game.bonusengine->FreeItems();
+    });
+    call_hook(game.hooks.render_stop);
+    call_hook(game.hooks.present);
+  });
+}
