@@ -240,6 +240,20 @@ TEST_F(AppTest, EscapingFailureStopsTheEngineAfterTheTickUnwinds) {
   app.reset();
 }
 
+TEST_F(AppTest, LoopPumpsAndTicksUntilTheWindowAsksToQuit) {
+  app->Tmr()->SetMode(tmManual);
+  // Each pass pumps, then ticks; the clock moves 20 ms per pass.
+  int passes = 0;
+  app->PlugTimer()->OnTimer = [&] {
+    clock.AdvanceMs(20);
+    if (++passes == 5) window.quit = true;
+  };
+  app->Loop();
+  EXPECT_EQ(passes, 5);
+  EXPECT_EQ(window.pumps, 6) << "the pass after the quit request only pumps";
+  EXPECT_EQ(app->renders, 5);
+}
+
 TEST_F(AppTest, FinalizeGivesBackPlugsAndModules) {
   EXPECT_EQ(app->g2()->ModCount(), 3u);  // render, render modes, camera
   EXPECT_NE(app->Cam(), nullptr);

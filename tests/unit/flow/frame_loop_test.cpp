@@ -220,3 +220,25 @@ TEST_F(FlowTest, ShutdownEndsTheLogWithApplicationClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlowTest, InitializeEndsInTheLogoWithTheTimerRunning) {
+  game->flow.bolstartup = true;
+  game->flow.bolenginelock = game->flow.bolbonuslock = true;
+  StartApp();
+  EXPECT_EQ(game->flow.nstate, StateCutscene);
+  EXPECT_EQ(game->flow.nnextstate, StateCutscene);
+  EXPECT_EQ(game->flow.scutscene, "logo.scn");
+  EXPECT_FALSE(game->flow.bolstartup);
+  EXPECT_FALSE(game->flow.bolleaving);
+  EXPECT_FALSE(spawn_locked(*game, false) || spawn_locked(*game, true));
+  ASSERT_TRUE(game->engine && game->bonusengine);
+  EXPECT_FALSE(app->AppClose);
+  EXPECT_EQ(game->app, app.get());
+  app.reset();
+  EXPECT_EQ(game->app, nullptr);
+  EXPECT_FALSE(game->engine) << "the groups go with the application";
+}
+
+}  // namespace
