@@ -1,0 +1,11 @@
+# assimp, when installed, is the reference importer the ".x" loader is measured against.
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+  pkg_check_modules(ASSIMP QUIET IMPORTED_TARGET assimp)
+endif()
+if(ASSIMP_FOUND)
+  target_link_libraries(bench_meshx_load PRIVATE PkgConfig::ASSIMP)
+  target_compile_definitions(bench_meshx_load PRIVATE PELMORA_HAVE_ASSIMP=1)
+else()
+  message(STATUS "assimp not found: bench_meshx_load measures our loader only")
+endif()

@@ -1,0 +1,146 @@
+// Loading every shared ".x" sample from memory: parse plus building the mesh data, no GPU.
+// With assimp installed its importer reads the same files in the same run, and the run
+// ends with the ratio of the two throughputs (ours / assimp; the goal is at least 2).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/g2_mesh_loader_x.h"
+
+#ifdef PELMORA_HAVE_ASSIMP
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#endif
+
+namespace {
+
+struct Sample {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+bool OursLoads(const Sample& s) {
+  TG2MeshLoaderX loader(nullptr);
+  TG2MeshData data;
+  return G2ResOk(loader.LoadStream(s.bytes.data(), s.bytes.size(), s.name)) && G2ResOk(loader.ExportMesh(data));
+}
+
+#ifdef PELMORA_HAVE_ASSIMP
+// Triangulation and tangents, so assimp does the work our loader always does.
+constexpr unsigned kAssimpFlags = aiProcess_Triangulate | aiProcess_CalcTangentSpace;
+bool AssimpLoads(const Sample& s, unsigned flags) {
+  Assimp::Importer importer;
+  return importer.ReadFileFromMemory(s.bytes.data(), s.bytes.size(), flags, "x") != nullptr;
+}
+#endif
+
+// The samples both importers read (the deliberately broken ones are left out).
+const std::vector<Sample>& Samples() {
+  static const std::vector<Sample> samples = [] {
+    std::vector<Sample> out;
+    std::filesystem::path dir = std::filesystem::path(PELMORA_SHARED_TESTDATA) / "x";
+    if (!std::filesystem::is_directory(dir)) return out;
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      Sample s{e.path().filename().string(),
+               std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+      if (s.bytes.size() < 16 || !TG2MeshLoaderX::CanLoadStream(s.bytes.data(), s.bytes.size())) continue;
+      if (!OursLoads(s)) continue;
+#ifdef PELMORA_HAVE_ASSIMP
+      if (!AssimpLoads(s, kAssimpFlags)) continue;
+#endif
+      out.push_back(std::move(s));
+    }
+    return out;
+  }();
+  return samples;
+}
+
+size_t TotalBytes() {
+  size_t n = 0;
+  for (const auto& s : Samples()) n += s.bytes.size();
+  return n;
+}
+
+void LoadAllOurs() {
+  for (const auto& s : Samples()) {
+    TG2MeshLoaderX loader(nullptr);
+    TG2MeshData data;
+    loader.LoadStream(s.bytes.data(), s.bytes.size(), s.name);
+    loader.ExportMesh(data);
+    benchmark::DoNotOptimize(data.Geoms.data());
+  }
+}
+
+void BM_OurLoader(benchmark::State& state) {
+  if (Samples().empty()) {
+    state.SkipWithError("shared .x test data not found");
+    return;
+  }
+  for (auto _ : state) LoadAllOurs();
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(TotalBytes()));
+}
+BENCHMARK(BM_OurLoader)->Unit(benchmark::kMillisecond);
+
+#ifdef PELMORA_HAVE_ASSIMP
+void LoadAllAssimp(unsigned flags) {
+  for (const auto& s : Samples()) {
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFileFromMemory(s.bytes.data(), s.bytes.size(), flags, "x");
+    benchmark::DoNotOptimize(scene);
+  }
+}
+
+void BM_Assimp(benchmark::State& state) {
+  if (Samples().empty()) {
+    state.SkipWithError("shared .x test data not found");
+    return;
+  }
+  for (auto _ : state) LoadAllAssimp(unsigned(state.range(0)));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(TotalBytes()));
+}
+// 0: import only; otherwise with triangulation and tangents like ours.
+BENCHMARK(BM_Assimp)->Arg(0)->Arg(kAssimpFlags)->Unit(benchmark::kMillisecond);
+#endif
+
+template <class F>
+double SecondsPerRound(F&& f) {
+  using Clock = std::chrono::steady_clock;
+  int rounds = 0;
+  auto start = Clock::now();
+  do {
+    f();
+    ++rounds;
+  } while (Clock::now() - start < std::chrono::milliseconds(1500));
+  return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (Samples().empty()) return 0;
+  double mb = double(TotalBytes()) / 1e6;
+  double ours = SecondsPerRound(LoadAllOurs);
+  std::printf("\n%zu files, %.2f MB: ours %.1f MB/s\n", Samples().size(), mb, mb / ours);
+#ifdef PELMORA_HAVE_ASSIMP
+  double plain = SecondsPerRound([] { LoadAllAssimp(0); });
+  double same = SecondsPerRound([] { LoadAllAssimp(kAssimpFlags); });
+  std::printf("assimp import only %.1f MB/s, with triangulation and tangents %.1f MB/s\n", mb / plain, mb / same);
+  std::printf("throughput ratio ours/assimp: %.2f (import only), %.2f (same work); target >= 2\n", plain / ours,
+              same / ours);
+#else
+  std::printf("assimp not available: no ratio\n");
+#endif
+  return 0;
+}
