@@ -43,6 +43,8 @@ int main() {
   game->rnd.Randomize(clock.Counter());
   pick_tick_source(*game);
   game->flow.bolstartup = true;
+  load_settings(game->settings, game->files, game->errorlog);
+  game->flow.nlightcount = game->settings.Lights;
   game->clock.nactiverange = 12;
 
   std::string error;

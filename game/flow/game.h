@@ -8,7 +8,7 @@
 #include "game/flow/game_clock.h"
 #include "game/flow/game_hooks.h"
 #include "game/flow/game_random.h"
-#include "game/flow/game_settings.h"
+#include "game/flow/settings.h"
 #include "game/flow/screen_table.h"
 #include "game/level/level_state.h"
 #include "game/level/progress.h"
@@ -35,7 +35,7 @@ struct Game {
 
   FlowVars flow;
   ClockValues clock;
-  GameSettings settings;
+  Settings settings;
   GameRandom rnd;
   LevelState level;
   PlayerProgress progress;

@@ -43,7 +43,7 @@ void TMyApp::OnKeyDown(uint8_t key) {
   Shield([&] {
     TG2App::OnKeyDown(key);
     guard(m_Game.errorlog, "Error in OnKeyDown", [&] {
-      if (key == kScanEscape) m_Game.flow.bolescheld = true;
+      if (key == m_Game.settings.keyescape) m_Game.flow.bolescheld = true;
     });
     if (key == m_Game.settings.keypause) m_Game.flow.bolpauseheld = true;
   });
@@ -52,7 +52,7 @@ void TMyApp::OnKeyDown(uint8_t key) {
 void TMyApp::OnKeyUp(uint8_t key) {
   Shield([&] {
     TG2App::OnKeyUp(key);
-    if (key == kScanEscape) m_Game.flow.bolescheld = false;
+    if (key == m_Game.settings.keyescape) m_Game.flow.bolescheld = false;
     if (key == m_Game.settings.keypause) m_Game.flow.bolpauseheld = false;
   });
 }
