@@ -242,3 +242,32 @@ TEST_F(FlowTest, InitializeEndsInTheLogoWithTheTimerRunning) {
 }
 
 }  // namespace
+
+#include "game/flow/screen_frame.h"
+
+namespace {
+
+TEST_F(FlowTest, ScreenFrameFadesInOnceAndSkipsWhenItCannotRender) {
+  StartApp();
+  int drawn = 0;
+  game->flow.bolscreenstarted = false;
+  EXPECT_TRUE(screen_frame(*game, "Menu", [&] { ++drawn; }));
+  EXPECT_TRUE(game->flow.bolscreenstarted);
+  EXPECT_TRUE(game->flow.bolfadein);
+  EXPECT_EQ(window.swaps, 1);
+  game->flow.nfade = 0.7f;
+  game->clock.nframetime = 0.0;
+  screen_frame(*game, "Menu", [&] { ++drawn; });
+  EXPECT_FLOAT_EQ(game->flow.nfade, 0.7f) << "the fade starts only on the first frame";
+
+  window.minimized = true;
+  EXPECT_FALSE(screen_frame(*game, "Menu", [&] { ++drawn; }));
+  EXPECT_EQ(drawn, 2);
+  EXPECT_TRUE(ErrorLogged("Can not render in Menu"));
+
+  window.minimized = false;
+  EXPECT_THROW(screen_frame(*game, "Menu", [] { throw std::runtime_error("x"); }), std::runtime_error);
+  EXPECT_EQ(window.swaps, 3) << "a failed frame is still closed and shown";
+}
+
+}  // namespace

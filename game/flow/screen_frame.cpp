@@ -1,0 +1,32 @@
+#include "game/flow/screen_frame.h"
+
+#include "engine/g2_render.h"
+#include "game/flow/fade.h"
+#include "game/flow/game.h"
+#include "game/flow/my_app.h"
+
+bool screen_frame(Game& game, const std::string& name, const std::function<void()>& draw) {
+  FlowVars& f = game.flow;
+  if (!f.bolscreenstarted && !f.bolleaving) {
+    f.bolscreenstarted = true;
+    fade_in(game);
+  }
+  TG2Render* render = game.app ? game.app->Render() : nullptr;
+  if (!render || !render->GetCanRender()) {
+    game.write_errorlog("Can not render in " + name);
+    return false;
+  }
+  render->Clear(true, TG2Color(0xFF000000u), true, 1.0f);
+  render->RenderStart();
+  // The scene is always closed and shown, even when drawing failed half-way.
+  struct Closer {
+    TG2Render* r;
+    ~Closer() {
+      r->RenderStop();
+      r->Present();
+    }
+  } closer{render};
+  if (draw) draw();
+  draw_FadeRect(game);
+  return true;
+}
