@@ -22,10 +22,23 @@
 
 namespace {
 
+std::string g_Dir;
+
+void RemoveWorkDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(g_Dir, ec);
+}
+
+// Memory-backed when there is one: every save syncs to disk, which would slow the fuzzer
+// to a crawl.
 std::string WorkDir() {
-  std::string d = (std::filesystem::temp_directory_path() / ("pelmora_level_fuzz_" + std::to_string(::getpid()))).string();
-  std::filesystem::create_directories(d + "/userlevel");
-  return d;
+  std::error_code ec;
+  std::filesystem::path root = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                             : std::filesystem::temp_directory_path();
+  g_Dir = (root / ("pelmora_level_fuzz_" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(g_Dir + "/userlevel");
+  std::atexit(RemoveWorkDir);
+  return g_Dir;
 }
 
 }  // namespace
