@@ -2,6 +2,7 @@
 
 #include "tools/content/content_tree.h"
 #include "tools/content/editor_assets.h"
+#include "tools/content/fonts.h"
 #include "tools/content/hero_model.h"
 #include "tools/content/ini_files.h"
 #include "tools/content/world1_tiles.h"
@@ -14,6 +15,7 @@ void GenerateAll(ContentTree& tree) {
     tree.MakeDir(dir);
   for (int w = 1; w <= 8; ++w) tree.MakeDir("Data\\Welt" + std::to_string(w));
   WriteIniFiles(tree);
+  WriteFonts(tree);
   WriteEditorAssets(tree);
   hero::WriteHeroFiles(tree);
   WriteWorld1(tree);

@@ -134,10 +134,10 @@ XScene DecorationObject(int n) {
       for (int i = 0; i < 6; ++i) {
         float x = -1.6f + (i % 3) * 1.6f + (i >= 3 ? 0.8f : 0), y = i >= 3 ? 1.3f : 0.6f, z = i >= 3 ? 0.3f : -0.2f;
         if (i == 5) { x = 0.0f; y = 2.0f; z = 0.0f; }
-        P(m, kBone, [&](Mesh& p) { p.AddEllipsoid({x, y, z}, {0.7f, 0.65f, 0.75f}, 7, 4); });
+        P(m, kBone, [&](Mesh& p) { p.AddEllipsoid({x, y, z}, {0.7f, 0.65f, 0.75f}, 6, 4); });
         P(m, kDarkHole, [&](Mesh& p) {
-          p.AddBevelBox({x - 0.45f, y - 0.05f, z - 0.78f}, {x - 0.1f, y + 0.3f, z - 0.5f}, 0.05f);
-          p.AddBevelBox({x + 0.1f, y - 0.05f, z - 0.78f}, {x + 0.45f, y + 0.3f, z - 0.5f}, 0.05f);
+          p.AddBevelBox({x - 0.45f, y - 0.05f, z - 0.78f}, {x - 0.1f, y + 0.3f, z - 0.5f}, 0);
+          p.AddBevelBox({x + 0.1f, y - 0.05f, z - 0.78f}, {x + 0.45f, y + 0.3f, z - 0.5f}, 0);
         });
       }
       break;

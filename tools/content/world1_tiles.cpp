@@ -89,9 +89,9 @@ Mesh Facade(int look) {
   } else {
     m.AddBevelBox({-4, 0, -4}, {4, 8, 4}, 0.7f);
     // Roots hanging over the front.
-    m.AddTube({-2.5f, 8.2f, -4.2f}, {-2.2f, 4.5f, -4.35f}, 0.25f, 0.15f, 5);
+    m.AddTube({-2.5f, 7.75f, -4.2f}, {-2.2f, 4.5f, -4.35f}, 0.25f, 0.15f, 5);
     m.AddTube({-2.2f, 4.5f, -4.35f}, {-2.9f, 1.8f, -4.2f}, 0.15f, 0.08f, 5);
-    m.AddTube({1.8f, 8.2f, -4.2f}, {2.4f, 5.5f, -4.3f}, 0.22f, 0.12f, 5);
+    m.AddTube({1.8f, 7.75f, -4.2f}, {2.4f, 5.5f, -4.3f}, 0.22f, 0.12f, 5);
   }
   CellUV(m);
   return m;
