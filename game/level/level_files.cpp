@@ -19,6 +19,14 @@ constexpr int kFirstWorld = 1, kLastWorld = 8;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// The chooser asks for "the game directory" + "userlevel\" + name; the folder part is the
+// file system's base and is dropped, so every level name is checked the same way.
+std::string_view Relative(const platform::FileSystem& files, std::string_view name) {
+  const std::string& base = files.BaseDir();
+  if (name.size() > base.size() && name.substr(0, base.size()) == base) name.remove_prefix(base.size());
+  return name;
+}
+
 // Everything from the first ".lev" (any case) onward goes.
 std::string CutLev(std::string_view name) {
   for (size_t i = 0; i + 4 <= name.size(); ++i)
@@ -101,7 +109,7 @@ LevelResult load_level(LevelState& lv, LevelIo& io, std::string_view name) {
     return r;
   }
 
-  const std::string base = CutLev(name);
+  const std::string base = CutLev(Relative(io.files, name));
 
   // A user level's name came from the player or from a file; it must name one file inside
   // "userlevel" (campaign names are built by the game, but get the same check).
@@ -167,7 +175,12 @@ LevelResult load_level(LevelState& lv, LevelIo& io, std::string_view name) {
   std::memcpy(lv.levelvorne.bytes().data(), le1.data(), kGridBytes);
   std::memcpy(lv.levelhinten.bytes().data(), le3.data(), kGridBytes);
 
-  if (!lv.bolUserLevel && has_edited_marker(lv)) {
+  // The marker guards the campaign. The editor opens levels of "userlevel" without
+  // bolUserLevel, and those carry the marker whenever they were saved through the chooser.
+  std::string_view folder, file;
+  SplitBase(base, folder, file);
+  const bool userFolder = ini::EqualNoCase(folder, kUserLevelFolder);
+  if (!lv.bolUserLevel && !userFolder && has_edited_marker(lv)) {
     lv.bolLoadFailed = true;
     r.screen = LevelScreen::Refusal;
     return r;
@@ -221,7 +234,7 @@ LevelResult save_level(LevelState& lv, LevelIo& io, std::string_view name) {
     return r;
   }
 
-  const std::string base = CutLev(name);
+  const std::string base = CutLev(Relative(io.files, name));
   if (!is_safe_level_name(base)) {
     io.log.write_errorlog("Refused level name outside the level folders");
     return r;
@@ -257,7 +270,7 @@ std::string load_levelstat(const LevelState& lv, const platform::FileSystem& fil
                            std::string_view name) {
   if (name.empty()) return level_statistics(lv.levelmitte);
   GridLayer grid;
-  std::string base = CutLev(name);
+  std::string base = CutLev(Relative(files, name));
   std::vector<uint8_t> lev;
   if (is_safe_level_name(base) && ReadRecord(files, base + ".lev", kGridBytes, lev))
     std::memcpy(grid.bytes().data(), lev.data(), kGridBytes);

@@ -52,7 +52,11 @@ std::string user_level_name(std::string_view name);
 // further separators, no "." or "..", no absolute path or drive, no control characters.
 bool is_safe_level_name(std::string_view base);
 
-// Reads the five files of a level (name may end in ".lev"; empty opens the chooser).
+// Reads the five files of a level (name may end in ".lev" and may start with the game's
+// folder; empty opens the chooser). The files are read whole before anything changes: a
+// missing or short file leaves every layer as it was, logs "Error loading level" and is
+// refused (Refusal for a campaign level, MainMenu for a user level). A level of the
+// campaign carrying the edited marker is refused too; levels of "userlevel" never are.
 LevelResult load_level(LevelState& lv, LevelIo& io, std::string_view name);
 // Writes the five files atomically (empty name opens the chooser in save mode and marks
 // the layers as edited). `loaded` in the result says whether every grid file was written.

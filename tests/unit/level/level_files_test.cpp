@@ -164,6 +164,18 @@ TEST_F(LevelFiles, EditedMarkerRefusedOnlyForCampaignLevels) {
   EXPECT_TRUE(played.loaded);
   EXPECT_FALSE(user.bolLoadFailed);
   EXPECT_EQ(user.levelmitte, lv.levelmitte);
+
+  // The chooser names levels with the game's folder in front.
+  LevelState chosen;
+  chosen.bolUserLevel = true;
+  EXPECT_TRUE(load_level(chosen, io, files->BaseDir() + "userlevel\\mine").loaded);
+  EXPECT_FALSE(load_level(chosen, io, files->BaseDir() + "../userlevel\\mine").loaded);
+
+  // The editor opens its own levels without bolUserLevel.
+  LevelState editor;
+  LevelResult opened = load_level(editor, io, "userlevel\\mine.lev");
+  EXPECT_TRUE(opened.loaded);
+  EXPECT_FALSE(editor.bolLoadFailed);
 }
 
 TEST_F(LevelFiles, DamagedFilesNeverMixTwoLevels) {
