@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "game/flow/engine_input_reader.h"
 #include "game/flow/settings.h"
 
 namespace {
@@ -84,6 +85,25 @@ TEST(KeyQueries, JoystickEdges) {
     EXPECT_EQ(key_right(s, in), c.high) << c.axis;
     EXPECT_EQ(key_down(s, in), c.high) << c.axis;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyQueries, EngineReaderBeforeAnyPoll) {
+  TG2Input input;
+  EngineInputReader reader(&input);
+  EngineInputReader none(nullptr);
+  Settings s;
+  s.Joystick = true;
+  EXPECT_FALSE(reader.KeyDown(203));
+  EXPECT_EQ(reader.JoyX(), 0);  // no stick reads (0, 0), like the engine says
+  EXPECT_EQ(none.JoyY(), 0);
+  EXPECT_FALSE(none.JoyButton(0));
+  EXPECT_TRUE(key_left(s, reader));  // which is why start-up turns "Joystick" off then
+  s.Joystick = false;
+  EXPECT_FALSE(key_left(s, reader));
 }
 
 }  // namespace
