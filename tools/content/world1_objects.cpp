@@ -201,7 +201,7 @@ XScene DecorationObject(int n) {
         p.AddBevelBox({-0.7f, 4.4f, -1.6f}, {0.7f, 5.5f, 0.8f}, 0.2f);    // spout head
       });
       P(m, kWater, [](Mesh& p) {
-        p.AddPolygon({{-2.2f, 1.2f, -1.6f}, {-2.2f, 1.2f, 1.6f}, {2.2f, 1.2f, 1.6f}, {2.2f, 1.2f, -1.6f}}, {0, 1, 0});
+        p.AddPolygon({{-2.3f, 1.45f, -1.7f}, {-2.3f, 1.45f, 1.7f}, {2.3f, 1.45f, 1.7f}, {2.3f, 1.45f, -1.7f}}, {0, 1, 0});
       });
       P(m, kDarkHole, [](Mesh& p) { p.AddBevelBox({-0.35f, 4.55f, -1.7f}, {0.35f, 4.95f, -1.5f}, 0.05f); });
       break;

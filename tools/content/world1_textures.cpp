@@ -57,7 +57,7 @@ TextureSet Stone(const StoneRecipe& r) {
       h = std::max(h + c, rt * 1.05f);
       s.height.At(x, y) = h;
       Rgb a = Mix(kDark, kLight, std::clamp(0.3f + 0.45f * id.At(x, y) + 0.35f * (ro - 0.5f), 0.0f, 1.0f));
-      float st = std::clamp((stain.At(x, y) - 0.55f) * 3.0f, 0.0f, 0.55f);
+      float st = std::clamp((stain.At(x, y) - 0.58f) * 2.5f, 0.0f, 0.35f);
       a = Mix(a, kOchreC, st);
       float moss = std::clamp((mossN.At(x, y) - 0.62f + r.moss * 0.25f) * 4.0f, 0.0f, 1.0f) * r.moss;
       if (b < 0.5f) moss = std::max(moss, r.moss * 0.6f);  // moss gathers in the joints
