@@ -3,7 +3,7 @@
 class MeshPlayer;
 class TG2MeshInst;
 
-// References the game keeps to live entities. An entity clears its entry when it is
+// References the game keeps to live entities, held by the root object as `entities`. An entity clears its entry when it is
 // freed (swept by its group, emptied with the group, or freed by its owner), so nothing
 // here ever points at a freed entity.
 struct EntityState {
