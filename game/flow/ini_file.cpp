@@ -137,6 +137,11 @@ bool IniFile::IsKeyLine(const std::string& text, std::string* key, std::string* 
 
 void IniFile::SetText(std::string_view text) {
   m_Lines.clear();
+  m_Bom.clear();
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    m_Bom = std::string(text.substr(0, 3));
+    text.remove_prefix(3);
+  }
   size_t start = 0;
   while (start < text.size()) {
     size_t i = start;
@@ -157,7 +162,7 @@ void IniFile::SetText(std::string_view text) {
 }
 
 std::string IniFile::Text() const {
-  std::string out;
+  std::string out = m_Bom;
   for (const Line& l : m_Lines) {
     out += l.text;
     out += l.eol;

@@ -66,6 +66,7 @@ private:
   std::string NewLineEnding() const;
 
   std::vector<Line> m_Lines;
+  std::string m_Bom;  // a UTF-8 byte-order mark some editors put in front, kept as it was
 };
 
 // Helpers shared by everything that stores numbers as text.

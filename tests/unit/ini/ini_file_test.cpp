@@ -192,6 +192,33 @@ TEST(IniWrite, EightBitTextUntouched) {
   EXPECT_EQ(doc.Text(), text + "#Quit=Schlie\xDF" "en\r\n");
 }
 
+TEST(IniDamaged, GarbageGivesDefaultsAndKeepsItsBytes) {
+  const std::string cases[] = {
+      std::string("\0\x01\xFF[Pelmora2\r\nLights=5", 22),  // torn header, NUL bytes
+      "[Pelmora2]\r\nLights=5\r\n[GFX",                      // cut off in a header
+      std::string(5000, '[') + "\n=\n==\n",                   // long junk lines
+      "\r\r\n\n\r",                                         // only line ends
+  };
+  for (const std::string& text : cases) {
+    IniFile doc(text);
+    EXPECT_EQ(doc.Text(), text);
+    EXPECT_EQ(doc.ReadInteger("GFX", "AmbLight", 70), 70);
+    doc.WriteInteger("GFX", "AmbLight", 60);
+    EXPECT_EQ(doc.ReadInteger("GFX", "AmbLight", 70), 60);
+    EXPECT_EQ(doc.Text().substr(0, text.size()), text);  // the old bytes stay in front
+  }
+  IniFile cut("[Pelmora2]\r\nLights=5\r\n[GFX");
+  EXPECT_EQ(cut.ReadInteger("Pelmora2", "Lights", 8), 5);
+}
+
+TEST(IniDamaged, ByteOrderMarkOfAnEditor) {
+  std::string text = "\xEF\xBB\xBF[Pelmora2]\r\nLights=5\r\n";
+  IniFile doc(text);
+  EXPECT_EQ(doc.ReadInteger("Pelmora2", "Lights", 8), 5);
+  doc.WriteInteger("Pelmora2", "Lang", 1);
+  EXPECT_EQ(doc.Text(), text + "Lang=1\r\n");
+}
+
 TEST_F(IniFolder, OneShotOverMixedCaseFiles) {
   Put("Ini/game.INI", kGame);
   EXPECT_EQ(ini::ReadString(*files, "Ini\\Game.ini", "Pelmora2", "Resolution", "1024x768"), "800x600");
