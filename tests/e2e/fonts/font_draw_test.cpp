@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -52,6 +53,11 @@ protected:
     core->Graphics()->InitParams.m_Height = kH;
     ASSERT_TRUE(G2ResOk(core->Initialize()));
     ASSERT_NE(core->Graphics()->Device(), nullptr);
+    // Mesa's driver is unloaded at exit, which leaves LeakSanitizer with unreadable stacks
+    // for the driver's own leftovers, so the suppressions cannot match them. Keeping the
+    // driver mapped lets them be recognised as the driver's.
+    for (const char* lib : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"})
+      dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     ASSERT_EQ(core->RequestMod(fonts), grOk);
     ASSERT_EQ(core->RequestMod(r2d), grOk);
     ASSERT_EQ(core->RequestMod(prim), grOk);
