@@ -1,0 +1,14 @@
+#include "game/level/start_game.h"
+
+#include "game/flow/game.h"
+#include "game/flow/guard.h"
+
+void start_game(Game& game) {
+  guard(game.errorlog, "Error start game", [&] {
+    game.flow.bolleaving = false;
+    game.level.bolLoadFailed = false;
+    game.level.bolUserLevel = false;
+    game.progress.new_game();
+    game.progress.nlevel = 0;
+  });
+}
