@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/g2_core.h"
+#include "engine/g2_graphics.h"
+#include "engine/g2_lights.h"
+#include "engine/g2_mesh.h"
+#include "engine/g2_mesh_data.h"
+#include "engine/g2_mesh_gpu.h"
+#include "engine/g2_mesh_inst.h"
+#include "engine/g2_mesh_loader_x.h"
+#include "engine/g2_mesh_renderer.h"
+#include "engine/g2_texture_mgr.h"
+#include "engine/g2_transforms.h"
+#include "platform/file_system.h"
+#include "platform/gpu_device.h"
+#include "platform/image_io.h"
+#include "platform/window.h"
+
+// The generated meshes drawn through the engine's own mesh renderer, with their textures,
+// back-face culling on as in the game: contact sheets under test-output/content-engine/.
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kCell = 256;
+
+struct Item {
+  const char* mesh;     // game path under Data\ .
+  const char* texture;  // game path under Data\ .
+  float frame;          // -1: not animated
+};
+
+class ContentRenderE2E : public ::testing::Test {
+protected:
+  std::unique_ptr<platform::IWindow> window;
+  std::unique_ptr<TG2Core> core;
+  std::unique_ptr<platform::FileSystem> files;
+  TG2TextureMgr* textures = nullptr;
+  std::unique_ptr<TG2MeshRenderer> renderer;
+  TG2Transforms xf;
+  TG2Lights lights;
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string error;
+    platform::WindowDesc desc;
+    desc.width = kCell;
+    desc.height = kCell;
+    desc.vsync = false;
+    window = platform::CreateSdlWindow(desc, &error);
+    ASSERT_NE(window, nullptr) << error;
+    fs::path out = fs::path(PELMORA_TEST_OUTPUT) / "content-engine";
+    fs::create_directories(out);
+    TG2CoreSetup s;
+    s.logPath = (out / "G2Log.txt").string();
+    core = std::make_unique<TG2Core>(s);
+    core->SetHandle(window.get());
+    core->Graphics()->InitParams.m_Width = kCell;
+    core->Graphics()->InitParams.m_Height = kCell;
+    ASSERT_EQ(core->Initialize(), grOk);
+    ASSERT_TRUE(core->Graphics()->CanRender());
+    ASSERT_EQ(core->RequestMod(textures), grOk);
+    files = std::make_unique<platform::FileSystem>(std::string(PELMORA_BIN_DIR) + "/");
+    textures->SetFileSystem(files.get());
+    renderer = std::make_unique<TG2MeshRenderer>(*core->Graphics());
+    std::string log;
+    ASSERT_EQ(renderer->Initialize(&log), grOk) << log;
+    auto& rs = core->Graphics()->RenderStates;
+    rs.SetAmbient(TG2Color(90, 90, 96));
+    rs.SetLighting(true);
+    rs.SetZEnable(true);
+    rs.SetZWriteEnable(true);
+    rs.SetCullMode(cullCCW);
+    rs.SetAlphaTestEnable(true);
+    rs.SetAlphaRef(16);
+    lights.Lights(0).SetDirectional(TG2Color(235, 225, 210), G2Vec3Normalize({0.5f, -0.6f, 0.7f}));
+    lights.Lights(0).SetEnabled(true);
+    lights.Lights(0).Apply();
+  }
+
+  void TearDown() override {
+    renderer.reset();
+    if (core) {
+      if (textures) core->ReleaseMod(textures);
+      core.reset();
+    }
+    window.reset();
+  }
+
+  // Draws the items together into one cell and returns the picture.
+  platform::ImageRGBA DrawCell(const std::vector<Item>& items, float yaw) {
+    struct Loaded {
+      TG2MeshData data;
+      std::unique_ptr<TG2Mesh> mesh;
+      std::unique_ptr<TG2MeshInst> inst;
+      TG2MeshGpu gpu;
+    };
+    std::vector<std::unique_ptr<Loaded>> loaded;
+    TG2AABox box;
+    for (const Item& it : items) {
+      auto l = std::make_unique<Loaded>();
+      TG2MeshLoaderX loader(nullptr);
+      EXPECT_TRUE(G2ResOk(loader.LoadFile(files->Resolve(std::string("Data\\") + it.mesh)))) << it.mesh;
+      EXPECT_TRUE(G2ResOk(loader.ExportMesh(l->data))) << it.mesh;
+      l->mesh = std::make_unique<TG2Mesh>();
+      EXPECT_TRUE(G2ResOk(l->mesh->LoadData(l->data))) << it.mesh;
+      l->inst = l->mesh->InstanceCreate();
+      if (it.frame >= 0) l->inst->FrameSet("NoName", it.frame);
+      l->inst->ComputeTransforms();
+      EXPECT_TRUE(l->gpu.Create(*core->Graphics()->Device(), l->data)) << it.mesh;
+      // The game's texture search serves a ".jpg" request from the ".png" file.
+      std::string texName = std::string("Data\\") + it.texture;
+      if (!files->Exists(texName)) texName = texName.substr(0, texName.rfind('.')) + ".png";
+      TG2Texture2DBase* tex = textures->FindTexture(texName);
+      if (!tex) tex = textures->CreateTexture2DFromFile(texName, texName);
+      EXPECT_NE(tex, nullptr) << it.texture;
+      for (auto& m : l->inst->Materials) m.MapDiffuse = tex;
+      box.Add(l->inst->BBox());
+      loaded.push_back(std::move(l));
+    }
+    TG2Vec3 c = box.Center();
+    TG2Vec3 ext = box.Max - box.Min;
+    float radius = 0.5f * std::sqrt(ext.x * ext.x + ext.y * ext.y + ext.z * ext.z);
+    float dist = radius / std::tan(0.35f) * 1.05f;
+    TG2Vec3 eye{c.x + std::sin(yaw) * dist, c.y + dist * 0.3f, c.z - std::cos(yaw) * dist};
+    xf.SetV(G2MatLookAtLH(eye, c, {0, 1, 0}));
+    xf.SetP(G2MatPerspectiveFovLH(0.7f, 1.0f, dist * 0.05f, dist * 4));
+    xf.SetW(0, TG2Mat());
+    xf.ApplyV();
+    xf.ApplyP();
+    xf.ApplyW(0);
+    auto* dev = core->Graphics()->Device();
+    dev->Clear(true, 0xFF2E323Cu, true, 1.0f, false, 0);
+    for (auto& l : loaded) renderer->Draw(*l->inst, l->gpu, xf, lights);
+    platform::ImageRGBA img;
+    img.width = kCell;
+    img.height = kCell;
+    EXPECT_TRUE(dev->ReadPixels({0, 0, kCell, kCell}, img.pixels));
+    window->SwapBuffers();
+    return img;
+  }
+
+  static double Coverage(const platform::ImageRGBA& img) {
+    size_t n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const uint8_t* p = img.at(x, y);
+        n += !(p[0] == 0x2E && p[1] == 0x32 && p[2] == 0x3C);
+      }
+    return double(n) / (double(img.width) * img.height);
+  }
+
+  void Sheet(const std::string& name, const std::vector<std::vector<Item>>& cells, int cols, double minCoverage) {
+    int rows = int((cells.size() + size_t(cols) - 1) / size_t(cols));
+    platform::ImageRGBA sheet;
+    sheet.width = cols * kCell;
+    sheet.height = rows * kCell;
+    sheet.pixels.assign(size_t(sheet.width) * sheet.height * 4, 255);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      platform::ImageRGBA img = DrawCell(cells[i], -0.55f);
+      EXPECT_GT(Coverage(img), minCoverage) << name << " cell " << i << " (" << cells[i][0].mesh << ")";
+      int ox = int(i % size_t(cols)) * kCell, oy = int(i / size_t(cols)) * kCell;
+      for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x) std::copy_n(img.at(x, y), 4, sheet.at(ox + x, oy + y));
+    }
+    EXPECT_TRUE(platform::WritePNGFile((fs::path(PELMORA_TEST_OUTPUT) / "content-engine" / (name + ".png")).string(), sheet));
+  }
+};
+
+TEST_F(ContentRenderE2E, HeroSheet) {
+  auto hero = [](float f, std::vector<Item> extra = {}) {
+    std::vector<Item> v = {{"viruzav.x", "viruzav.png", f}, {"backpack.x", "backpack.jpg", f}};
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  };
+  auto rak = [](float f, std::vector<Item> extra) {
+    std::vector<Item> v = {{"viruzavrak.x", "viruzav.png", f}, {"rucksackrak.x", "backpack.jpg", f}};
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  };
+  Sheet("hero",
+        {hero(300), hero(675), hero(1600), hero(2100, {{"pistole.x", "waffen.jpg", 2100}}), hero(2775), hero(3375),
+         hero(4000), rak(120, {{"raketenwerferrak.x", "raketenwerfer.png", 120}}),
+         rak(550, {{"gewehrrak.x", "gewehrrak.jpg", 550}}), rak(1100, {})},
+        5, 0.03);
+}
+
+TEST_F(ContentRenderE2E, World1Sheet) {
+  std::vector<std::vector<Item>> cells;
+  const Item tiles[] = {
+      {"Welt1\\stein1.x", "Welt1\\stein1.png", -1},   {"Welt1\\stein2.x", "Welt1\\stein2.png", -1},
+      {"Welt1\\stein3.x", "Welt1\\stein3.png", -1},   {"Welt1\\vorne1.x", "Welt1\\vorne1.jpg", -1},
+      {"Welt1\\vorne2.x", "Welt1\\vorne2.jpg", -1},   {"Welt1\\vorne3.x", "Welt1\\vorne3.jpg", -1},
+      {"Welt1\\eckelv.x", "Welt1\\eckelv.jpg", -1},   {"Welt1\\eckerh.x", "Welt1\\eckerh.jpg", -1},
+      {"Welt1\\tor-rahmen.x", "Welt1\\stein1.png", -1},
+      {"Welt1\\treppeuntenrechts.x", "Welt1\\treppeur.jpg", -1},
+      {"Welt1\\treppeobenrechts.x", "Welt1\\treppeor.jpg", -1}, {"Welt1\\seilmitte.x", "Welt1\\seil.jpg", -1},
+      {"Welt1\\holzsteg.x", "Welt1\\holzsteg.png", -1}, {"Welt1\\fackel.x", "Welt1\\fackel.jpg", -1},
+      {"Welt1\\objvorne02.x", "Welt1\\objvorne02.png", -1}, {"Welt1\\objvorne03.x", "Welt1\\objvorne03.png", -1},
+      {"Welt1\\obj01.x", "Welt1\\obj01.png", -1},   {"Welt1\\obj05.x", "Welt1\\obj05.png", -1},
+      {"Welt1\\obj17.x", "Welt1\\obj17.png", -1},   {"editor.x", "box.png", -1},
+  };
+  for (const Item& t : tiles) cells.push_back({t});
+  Sheet("world1", cells, 5, 0.01);
+}
+
+}  // namespace
