@@ -68,12 +68,13 @@ inline TG2MeshData MakeFigure() {
   d.Geoms.push_back(body);
   d.Skins.push_back(skin);
 
-  // A plate standing on the top bone, seen from its back by the test camera.
+  // A plate standing on the top bone (in the bone's own space), seen from its back by the
+  // test camera.
   TG2MeshData::TGeom plate;
   plate.NodeID = 1;
   plate.TCount = 1;
   plate.Materials = {1};
-  AddFace(plate, {-0.3f, 1.1f, -0.3f}, {-0.3f, 1.6f, -0.3f}, {0.3f, 1.6f, -0.3f}, {0.3f, 1.1f, -0.3f}, {0, 0, 1});
+  AddFace(plate, {-0.3f, 0.2f, -0.3f}, {-0.3f, 0.7f, -0.3f}, {0.3f, 0.7f, -0.3f}, {0.3f, 0.2f, -0.3f}, {0, 0, 1});
   d.Geoms.push_back(plate);
 
   d.Materials.resize(2);

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/g2_graphics.h"
+#include "engine/g2_lights.h"
+#include "engine/g2_mesh_gpu.h"
+#include "engine/g2_mesh_inst.h"
+#include "engine/g2_mesh_renderer.h"
+#include "engine/g2_transforms.h"
+#include "platform/gpu_device.h"
+#include "platform/image_io.h"
+#include "platform/window.h"
+#include "support/mesh_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+constexpr uint32_t kClear = 0xFF000000u;
+
+// What a picture of the figure tells: where it is and how bright its two halves are.
+struct Look {
+  int pixels = 0;
+  double centreX = 0;
+  double leftBrightness = 0, rightBrightness = 0;
+};
+
+Look Measure(const platform::ImageRGBA& img) {
+  Look l;
+  int minX = kW, maxX = -1;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint8_t* p = img.at(x, y);
+      if (p[0] + p[1] + p[2] == 0) continue;
+      ++l.pixels;
+      l.centreX += x;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+    }
+  if (l.pixels == 0) return l;
+  l.centreX /= l.pixels;
+  // Brightness of the figure's left and right thirds (its own, wherever it stands).
+  const int third = (maxX - minX + 1) / 3;
+  int nl = 0, nr = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint8_t* p = img.at(x, y);
+      const int sum = p[0] + p[1] + p[2];
+      if (sum == 0) continue;
+      if (x < minX + third) l.leftBrightness += sum, ++nl;
+      if (x > maxX - third) l.rightBrightness += sum, ++nr;
+    }
+  if (nl) l.leftBrightness /= nl;
+  if (nr) l.rightBrightness /= nr;
+  return l;
+}
+
+class MeshRenderE2E : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string error;
+    platform::WindowDesc desc;
+    desc.caption = "mesh render test";
+    desc.width = kW;
+    desc.height = kH;
+    desc.vsync = false;
+    window = platform::CreateSdlWindow(desc, &error);
+    ASSERT_TRUE(window) << error;
+    device = platform::CreateGLGpuDevice(&error);
+    ASSERT_TRUE(device) << error;
+    device->SetDefaultFramebufferSize(window->ClientWidth(), window->ClientHeight());
+    device->SetViewport({0, 0, window->ClientWidth(), window->ClientHeight()});
+    gfx.SetDevice(device.get());
+    renderer = std::make_unique<TG2MeshRenderer>(gfx);
+    std::string log;
+    ASSERT_EQ(renderer->Initialize(&log), grOk) << log;
+
+    const TG2MeshData data = meshfixture::MakeFigure();
+    inst.SetRig(std::make_shared<const TG2MeshRig>(TG2MeshRig::FromData(data)));
+    ASSERT_TRUE(gpu.Create(*device, data));
+
+    xf.SetV(G2MatLookAtLH({0, 1, -6}, {0, 1, 0}, {0, 1, 0}));
+    xf.SetP(G2MatPerspectiveFovLH(0.785f, float(kW) / kH, 0.1f, 100.0f));
+    xf.ApplyV();
+    xf.ApplyP();
+    xf.ApplyW(0);
+    gfx.RenderStates.SetAmbient(TG2Color(24, 24, 24));
+    gfx.RenderStates.SetLighting(true);
+    gfx.RenderStates.SetZEnable(true);
+    gfx.RenderStates.SetZWriteEnable(true);
+    // Both lights stand by the left edge of the figure as it starts (at x = -1.2): a short
+    // point light just in front of it and a narrow spot from further left.
+    lights.Lights(0).SetPoint(TG2Color(200, 180, 160), 1.8f, {-1.9f, 1.0f, -0.9f});
+    lights.Lights(0).SetEnabled(true);
+    lights.Lights(0).Apply();
+    lights.Lights(1).SetSpot(TG2Color(80, 110, 200), 12, {-3.5f, 1.5f, -2.5f}, G2Vec3Normalize({1.9f, -0.5f, 2.25f}), 1,
+                             0.25f, 0.45f);
+    lights.Lights(1).SetEnabled(true);
+    lights.Lights(1).Apply();
+  }
+
+  platform::ImageRGBA Shoot(bool shader, float frame, const std::string& name) {
+    renderer->Shader = shader;
+    inst.FrameSet("NoName", frame);
+#if defined(__SANITIZE_ADDRESS__)
+    // llvmpipe builds its draw-time code on the first draws and keeps it for the process;
+    // the leak checker cannot name that code's module to suppress it. Our own drawing is
+    // leak-checked by the unit tests on the in-memory device.
+    __lsan::ScopedDisabler mesaKeepsItsOwn;
+#endif
+    device->Clear(true, kClear, true, 1.0f, false, 0);
+    renderer->Draw(inst, gpu, xf, lights);
+    platform::ImageRGBA img;
+    img.width = kW;
+    img.height = kH;
+    EXPECT_TRUE(device->ReadPixels({0, 0, kW, kH}, img.pixels));
+    window->SwapBuffers();
+    const std::filesystem::path dir = std::filesystem::path(PELMORA_TEST_OUTPUT) / "meshinst";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(platform::WritePNGFile((dir / (name + ".png")).string(), img));
+    return img;
+  }
+
+  std::unique_ptr<platform::IWindow> window;
+  std::unique_ptr<platform::GpuDevice> device;
+  TG2Graphics gfx;
+  std::unique_ptr<TG2MeshRenderer> renderer;
+  TG2MeshInst inst;
+  TG2MeshGpu gpu;
+  TG2Transforms xf;
+  TG2Lights lights;
+};
+
+TEST_F(MeshRenderE2E, AnimatedSkinnedFigureIsLitFromTheLightsSideOnBothPaths) {
+  for (bool shader : {true, false}) {
+    const std::string path = shader ? "shader" : "noshader";
+    const Look f0 = Measure(Shoot(shader, 0, "figure_" + path + "_frame00"));
+    const Look f15 = Measure(Shoot(shader, 15, "figure_" + path + "_frame15"));
+    SCOPED_TRACE(path);
+    ASSERT_GT(f0.pixels, 2000) << "the figure is missing";
+    ASSERT_GT(f15.pixels, 2000);
+    // The animation slid the figure from left to right by 2.4 units, about 60 pixels here.
+    EXPECT_GT(f15.centreX - f0.centreX, 40.0);
+    // Where the lights stand the figure's side is clearly the brighter one ...
+    EXPECT_GT(f0.leftBrightness, f0.rightBrightness * 1.3 + 10) << f0.leftBrightness << " vs " << f0.rightBrightness;
+    // ... and once it has slid away from them it is darker all over.
+    EXPECT_LT(f15.leftBrightness + f15.rightBrightness, f0.leftBrightness + f0.rightBrightness);
+  }
+}
+
+TEST_F(MeshRenderE2E, ShadersOffWithLightingOffDrawsTheMaterialFlat) {
+  gfx.RenderStates.SetLighting(false);
+  const Look flat = Measure(Shoot(false, 0, "figure_noshader_unlit"));
+  ASSERT_GT(flat.pixels, 2000);
+  EXPECT_NEAR(flat.leftBrightness, flat.rightBrightness, 2.0);
+}
+
+}  // namespace
