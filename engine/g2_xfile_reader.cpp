@@ -339,6 +339,12 @@ TG2XFileReader::TItem TG2XFileReader::NextText(std::string& templateName, std::s
       if (m_Pos < m_End && IsNameChar(*m_Pos)) {
         ReadTextName(name);
         SkipSpace();
+      } else if (m_Pos < m_End && *m_Pos == '"') {
+        // Some exporters quote object names.
+        const uint8_t* start = m_Pos + 1;
+        if (!SkipTextString()) return TItem::Error;
+        name.assign(reinterpret_cast<const char*>(start), size_t(m_Pos - start - 1));
+        SkipSpace();
       }
       if (m_Pos < m_End && *m_Pos == '<') {
         while (m_Pos < m_End && *m_Pos != '>') ++m_Pos;
