@@ -1,6 +1,7 @@
 #include "engine/g2_font_builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct Glyph {
   int inkX1 = 0, inkY1 = 0;
 };
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(uint8_t(c)));
+  return s;
+}
+
 int NextPow2(int v) {
   int p = 1;
   while (p < v) p <<= 1;
@@ -44,7 +50,11 @@ TG2Result G2BuildFontImage(const TG2FontBuildOptions& o, TG2FontBuildResult& out
   platform::FontRasterizer ft;
   if (!ft.Open(file, error)) return grFail;
   const int size = std::clamp(o.size, 1, 255);
-  if (!ft.SetPixelSize(size, o.condense, o.embolden)) {
+  // A condensed face asked for but not installed: narrow the stand-in about as much.
+  float condense = o.condense;
+  if (Lower(o.face).find("condensed") != std::string::npos && Lower(file).find("condensed") == std::string::npos)
+    condense *= 0.9f;
+  if (!ft.SetPixelSize(size, condense, o.embolden)) {
     if (error) *error = "cannot set the pixel size";
     return grFail;
   }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -124,19 +125,24 @@ std::string FontRasterizer::FindFontFile(const std::string& faceName) {
     return faceName;
   const char* dirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/local/share/fonts/truetype/dejavu",
                         "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu"};
-  std::string wanted = Squeeze(faceName);
-  std::string fallback;
+  std::vector<fs::path> files;
   for (const char* d : dirs) {
     if (!fs::is_directory(d, ec)) continue;
-    for (const auto& e : fs::directory_iterator(d, ec)) {
-      if (!e.is_regular_file(ec)) continue;
-      std::string name = e.path().filename().string();
-      std::string stem = e.path().stem().string();
-      if (!wanted.empty() && Squeeze(stem) == wanted) return e.path().string();
-      if (name == "DejaVuSans.ttf" && fallback.empty()) fallback = e.path().string();
-    }
+    for (const auto& e : fs::directory_iterator(d, ec))
+      if (e.is_regular_file(ec)) files.push_back(e.path());
   }
-  return fallback;
+  auto find = [&](const std::string& squeezed) -> std::string {
+    for (const fs::path& f : files)
+      if (Squeeze(f.stem().string()) == squeezed) return f.string();
+    return {};
+  };
+  std::string wanted = Squeeze(faceName);
+  std::string hit = wanted.empty() ? std::string() : find(wanted);
+  // The condensed and other extra DejaVu faces come in a package of their own; without it
+  // the nearest core face stands in (bold stays bold).
+  if (hit.empty() && wanted.find("bold") != std::string::npos) hit = find("dejavusansbold");
+  if (hit.empty()) hit = find("dejavusans");
+  return hit;
 }
 
 }  // namespace platform

@@ -48,7 +48,8 @@ public:
 
   // A system font file for a face name: the name as a path when it is one, else a file of
   // the DejaVu family whose name matches (spaces and dashes ignored, "DejaVu Sans Bold" ->
-  // DejaVuSans-Bold.ttf), else DejaVu Sans. Empty when not even DejaVu Sans is installed.
+  // DejaVuSans-Bold.ttf), else DejaVu Sans Bold for a bold face, else DejaVu Sans. Empty
+  // when not even DejaVu Sans is installed.
   static std::string FindFontFile(const std::string& faceName);
 
 private:

@@ -46,6 +46,23 @@ TEST(FontBuilder, FallsBackToDejaVuForUnknownFaces) {
   EXPECT_EQ(std::filesystem::path(latin).filename(), "DejaVuSans.ttf");
   std::string bold = platform::FontRasterizer::FindFontFile("DejaVu Sans Bold");
   EXPECT_EQ(std::filesystem::path(bold).filename(), "DejaVuSans-Bold.ttf");
+  std::string boldish = platform::FontRasterizer::FindFontFile("Arial Black Bold");
+  EXPECT_EQ(std::filesystem::path(boldish).filename(), "DejaVuSans-Bold.ttf");
+}
+
+TEST(FontBuilder, MissingCondensedFaceIsNarrowedStandIn) {
+  REQUIRE_DEJAVU();
+  auto widthOfM = [](const char* face) {
+    TG2FontBuildOptions o;
+    o.face = face;
+    o.size = 40;
+    TG2FontBuildResult r;
+    EXPECT_EQ(G2BuildFontImage(o, r), grOk) << face;
+    return int(r.glyphSizes[2 * 'M']);
+  };
+  const int bold = widthOfM("DejaVu Sans Bold"), standIn = widthOfM("Nowhere Condensed Bold");
+  EXPECT_LT(standIn, bold);
+  EXPECT_GE(standIn, bold * 8 / 10);
 }
 
 TEST(FontBuilder, GridHoldsEveryGlyphInItsCell) {
