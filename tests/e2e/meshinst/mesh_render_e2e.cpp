@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,9 +17,6 @@
 #include "platform/window.h"
 #include "support/mesh_fixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -75,6 +73,10 @@ protected:
     desc.vsync = false;
     window = platform::CreateSdlWindow(desc, &error);
     ASSERT_TRUE(window) << error;
+    // Mesa's driver is unloaded at exit, leaving the leak checker unreadable stacks for the
+    // driver's own leftovers; kept mapped, they match the suppressions.
+    for (const char* lib : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"})
+      dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     device = platform::CreateGLGpuDevice(&error);
     ASSERT_TRUE(device) << error;
     device->SetDefaultFramebufferSize(window->ClientWidth(), window->ClientHeight());
@@ -111,12 +113,6 @@ protected:
   platform::ImageRGBA Shoot(bool shader, float frame, const std::string& name) {
     renderer->Shader = shader;
     inst.FrameSet("NoName", frame);
-#if defined(__SANITIZE_ADDRESS__)
-    // llvmpipe builds its draw-time code on the first draws and keeps it for the process;
-    // the leak checker cannot name that code's module to suppress it. Our own drawing is
-    // leak-checked by the unit tests on the in-memory device.
-    __lsan::ScopedDisabler mesaKeepsItsOwn;
-#endif
     device->Clear(true, kClear, true, 1.0f, false, 0);
     renderer->Draw(inst, gpu, xf, lights);
     platform::ImageRGBA img;
