@@ -5,6 +5,7 @@
 #include "tools/content/fonts.h"
 #include "tools/content/hero_model.h"
 #include "tools/content/ini_files.h"
+#include "tools/content/particles.h"
 #include "tools/content/world1_tiles.h"
 
 namespace content {
@@ -17,6 +18,7 @@ void GenerateAll(ContentTree& tree) {
   WriteIniFiles(tree);
   WriteFonts(tree);
   WriteEditorAssets(tree);
+  WriteParticles(tree);
   hero::WriteHeroFiles(tree);
   WriteWorld1(tree);
 }

@@ -215,4 +215,28 @@ TEST(ContactSheet, World1Objects) {
   Save(sheet, "world1-objects", index);
 }
 
+TEST(ContactSheet, Particles) {
+  auto pngs = FilesWithExtension(BinDir() / "Data" / "particles", ".png");
+  ASSERT_EQ(pngs.size(), 19u);
+  const int cell = 128, cols = 5;
+  platform::ImageRGBA sheet = NewSheet(cols, 4, cell);
+  std::fill(sheet.pixels.begin(), sheet.pixels.end(), 0);
+  std::string index;
+  for (size_t i = 0; i < pngs.size(); ++i) {
+    auto bytes = ReadBytes(pngs[i]);
+    platform::ImageRGBA img;
+    ASSERT_TRUE(platform::DecodeImage(bytes.data(), bytes.size(), img));
+    // Shown as the renderer blends it: additively over black, alpha-tested at 16.
+    for (int y = 0; y < cell; ++y)
+      for (int x = 0; x < cell; ++x) {
+        const uint8_t* p = img.at(x * img.width / cell, y * img.height / cell);
+        uint8_t* o = sheet.at(int(i % cols) * cell + x, int(i / cols) * cell + y);
+        for (int k = 0; k < 3; ++k) o[k] = p[3] >= 16 ? p[k] : 0;
+        o[3] = 255;
+      }
+    index += std::to_string(i) + ": " + pngs[i].filename().string() + "\n";
+  }
+  Save(sheet, "particles", index);
+}
+
 }  // namespace

@@ -77,6 +77,32 @@ TEST(ContentTree, NormalMapsFaceOutOfTheSurface) {
   }
 }
 
+// Particles blend additively and pass the alpha test only at 16 and above: wherever a
+// sprite shows colour its alpha must pass, or the colour silently vanishes.
+TEST(ContentTree, ParticleSpritesAreVisibleWhereTheyHaveColour) {
+  const char* names[] = {"feuer", "smoke", "glitter", "50", "100", "250", "500", "dirt", "heart", "acid",
+                         "hurt", "water", "magic", "blend", "water2", "skull", "shield", "brettsplitter",
+                         "steinsplitter"};
+  for (const char* n : names) {
+    fs::path p = BinDir() / "Data/particles" / (std::string(n) + ".png");
+    ASSERT_TRUE(fs::exists(p)) << p;
+    auto bytes = ReadBytes(p);
+    platform::ImageRGBA img;
+    ASSERT_TRUE(platform::DecodeImage(bytes.data(), bytes.size(), img)) << n;
+    size_t shown = 0, hidden = 0;
+    for (size_t i = 0; i < img.pixels.size(); i += 4) {
+      bool colour = img.pixels[i] + img.pixels[i + 1] + img.pixels[i + 2] > 24;
+      if (!colour) continue;
+      (img.pixels[i + 3] >= 16 ? shown : hidden)++;
+    }
+    EXPECT_GT(shown, size_t(img.width * img.height / 50)) << n << " is nearly empty";
+    EXPECT_EQ(hidden, 0u) << n;
+    // The border stays dark so the quad's edge never shows.
+    const uint8_t* corner = img.at(0, 0);
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 30) << n;
+  }
+}
+
 struct FontCase {
   const char* file;
   const char* face;
