@@ -91,9 +91,9 @@ protected:
 }  // namespace
 
 TEST_F(FontRenderTest, LoadsAFontFileByGamePath) {
-  Put("KRfont.g2f", FontBytes());
-  TG2Font* f = fonts->CreateFontFromFile("KRFont", "Data\\..\\krFONT.G2F");
-  if (!f) f = fonts->CreateFontFromFile("KRFont", "KRFONT.g2f");
+  std::filesystem::create_directories(dir / "Data");
+  Put("Data/KRfont.g2f", FontBytes());
+  TG2Font* f = fonts->CreateFontFromFile("KRFont", "data\\krFONT.G2F");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(fonts->FindFont("KRFONT"), f);
   EXPECT_EQ(f->FontFace(), "Test Face");
