@@ -2,10 +2,19 @@
 
 #include <cmath>
 
+#include "engine/g2_mesh.h"
 #include "engine/g2_mesh_renderer.h"
+
+void TG2MeshInst::SetMesh(const TG2Mesh* mesh) {
+  if (mesh == m_Mesh && mesh) return;
+  m_Mesh = mesh;
+  SetRig(mesh ? mesh->Rig() : nullptr);
+}
 
 void TG2MeshInst::SetRig(std::shared_ptr<const TG2MeshRig> rig) {
   if (rig == m_Rig) return;
+  // A bare rig is not a mesh resource; the mesh's own rig keeps the binding.
+  if (m_Mesh && m_Mesh->Rig() != rig) m_Mesh = nullptr;
   m_Rig = std::move(rig);
   NodeTransforms.clear();
   GeomProperties.clear();
@@ -130,4 +139,8 @@ TG2AABox TG2MeshInst::BBox() const {
 void TG2MeshInst::Render(TG2MeshRenderer& renderer, const TG2MeshGpu& gpu, const TG2Transforms& xf,
                          const TG2Lights& lights) const {
   renderer.Draw(*this, gpu, xf, lights);
+}
+
+void TG2MeshInst::Render(TG2MeshRenderer& renderer, const TG2Transforms& xf, const TG2Lights& lights) const {
+  if (m_Mesh) renderer.Draw(*this, m_Mesh->Gpu(), xf, lights);
 }

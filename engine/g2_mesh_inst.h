@@ -9,6 +9,7 @@
 
 class TG2Texture2DBase;
 class TG2Lights;
+class TG2Mesh;
 class TG2MeshGpu;
 class TG2MeshRenderer;
 class TG2Transforms;
@@ -38,8 +39,14 @@ public:
   explicit TG2MeshInst(std::shared_ptr<const TG2MeshRig> rig) { SetRig(std::move(rig)); }
   virtual ~TG2MeshInst() = default;
 
+  explicit TG2MeshInst(const TG2Mesh* mesh) { SetMesh(mesh); }
+
   // Binds the instance: rest pose, visibility and materials from the mesh, then the
-  // composed transforms. Binding the same rig again changes nothing.
+  // composed transforms. Binding the same mesh again changes nothing. The mesh must
+  // outlive the instance.
+  void SetMesh(const TG2Mesh* mesh);
+  const TG2Mesh* Mesh() const { return m_Mesh; }
+  // The same for a bare rig (posing without drawing through a mesh resource).
   void SetRig(std::shared_ptr<const TG2MeshRig> rig);
   const TG2MeshRig* Rig() const { return m_Rig.get(); }
 
@@ -67,6 +74,8 @@ public:
   // applied lights (see TG2MeshRenderer::Draw).
   void Render(TG2MeshRenderer& renderer, const TG2MeshGpu& gpu, const TG2Transforms& xf,
               const TG2Lights& lights) const;
+  // The same with the buffers of the bound mesh; nothing without one.
+  void Render(TG2MeshRenderer& renderer, const TG2Transforms& xf, const TG2Lights& lights) const;
 
   // The box of geom `geom` in mesh space for the current pose.
   TG2AABox GeomBox(size_t geom) const;
@@ -79,6 +88,7 @@ public:
   static bool WrapFrame(float frame, uint32_t frameCount, uint32_t& k0, uint32_t& k1, float& t);
 
 protected:
+  const TG2Mesh* m_Mesh = nullptr;
   std::shared_ptr<const TG2MeshRig> m_Rig;
   std::vector<int32_t> m_RootNodes;
   std::vector<std::vector<TG2Mat>> m_SkinTransforms;

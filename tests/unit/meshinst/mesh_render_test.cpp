@@ -4,6 +4,7 @@
 
 #include "engine/g2_graphics.h"
 #include "engine/g2_lights.h"
+#include "engine/g2_mesh.h"
 #include "engine/g2_mesh_gpu.h"
 #include "engine/g2_mesh_inst.h"
 #include "engine/g2_mesh_renderer.h"
@@ -119,7 +120,23 @@ TEST_F(MeshRender, ShadersOffLightsPerVertexWithTheAppliedLights) {
 TEST_F(MeshRender, NothingIsDrawnWithoutAMesh) {
   TG2MeshInst empty;
   renderer.Draw(empty, gpu, xf, lights);
+  empty.Render(renderer, xf, lights);
   EXPECT_TRUE(device.Draws().empty());
+}
+
+TEST_F(MeshRender, AnInstanceOfAMeshResourceDrawsWithTheMeshsBuffers) {
+  TG2Mesh mesh;
+  ASSERT_EQ(mesh.LoadData(meshfixture::MakeFigure(), &device), grOk);
+  TG2MeshInst figure(&mesh);
+  figure.FrameSet("NoName", 15);
+  const TG2Mat posed = figure.NodeTransforms[0].TransformCur;
+  figure.SetMesh(&mesh);  // the same mesh again: the pose stays
+  EXPECT_EQ(figure.NodeTransforms[0].TransformCur, posed);
+  figure.Render(renderer, xf, lights);
+  EXPECT_EQ(device.Draws().size(), 2u);
+  figure.SetMesh(nullptr);
+  figure.Render(renderer, xf, lights);
+  EXPECT_EQ(device.Draws().size(), 2u);
 }
 
 }  // namespace
