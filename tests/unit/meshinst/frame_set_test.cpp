@@ -252,3 +252,34 @@ TEST(Rig, BindingTheSameRigAgainKeepsThePose) {
 }
 
 }  // namespace
+
+namespace {
+
+struct QuarterTurn {
+  TG2Vec3 axis;
+  TG2Vec3 in, out;  // a point before and after the key's rotation (row vectors, p x M)
+};
+
+class KeyRotation : public ::testing::TestWithParam<QuarterTurn> {};
+
+TEST_P(KeyRotation, QuarterTurnsFollowTheRowVectorRows) {
+  const QuarterTurn& c = GetParam();
+  TG2MeshData d = FixtureData(1);
+  auto& key = d.Anims[0].Nodes[0].Frames[0];
+  key = {};
+  const float s = std::sqrt(0.5f);
+  key.Rotation = {c.axis.x * s, c.axis.y * s, c.axis.z * s, s};
+  TG2MeshInst inst(std::make_shared<const TG2MeshRig>(TG2MeshRig::FromData(d)));
+  inst.FrameSetFast("Walk", 0);
+  const TG2Vec3 p = G2Vec3TransformCoord(c.in, inst.NodeTransforms[1].TransformCur);
+  EXPECT_NEAR(p.x, c.out.x, 1e-5f);
+  EXPECT_NEAR(p.y, c.out.y, 1e-5f);
+  EXPECT_NEAR(p.z, c.out.z, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyRotation,
+                         ::testing::Values(QuarterTurn{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                                           QuarterTurn{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+                                           QuarterTurn{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}));
+
+}  // namespace
