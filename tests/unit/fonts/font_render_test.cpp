@@ -10,6 +10,7 @@
 #include "engine/g2_font_mgr.h"
 #include "engine/g2_graphics.h"
 #include "engine/g2_render_2d.h"
+#include "engine/g2_shared_fonts.h"
 #include "engine/g2_texture_2d.h"
 #include "engine/g2_texture_mgr.h"
 #include "platform/clock.h"
@@ -202,4 +203,29 @@ TEST_F(FontRenderTest, MakeFontFallsBackToDejaVu) {
   EXPECT_GT(f->GetTextWidth("Latin"), 0);
   EXPECT_GE(f->GetTextHeight("A"), 24);
   EXPECT_NE(Log().find("(>) Font Generated (SharedFont1): Latin 24"), std::string::npos);
+}
+
+TEST_F(FontRenderTest, SharedFontsAreMadeOncePerFaceAndSize) {
+  if (platform::FontRasterizer::FindFontFile("DejaVu Sans").empty()) GTEST_SKIP() << "DejaVu Sans not installed";
+  TG2SharedFonts shared(core.get());
+  TG2Font* big = shared.RequestFont("Latin", 40);
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->Name(), "SharedFont1");
+  EXPECT_EQ(shared.RequestFont("Latin", 40), big);
+  TG2Font* small = shared.RequestFont("Latin", 24);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->Name(), "SharedFont2");
+  EXPECT_EQ(shared.Count(), 2);
+  size_t draws = gpu.Draws().size();
+  EXPECT_EQ(small->Print(0, 0, TG2Color(0xFFFFFFFFu), "Menu"), grOk);
+  EXPECT_EQ(gpu.Draws().size(), draws + 1);
+  shared.Release();
+  EXPECT_EQ(shared.Count(), 0);
+
+  // Held past the core's end: the core's cleanup frees the fonts, nothing is freed twice.
+  TG2SharedFonts late(core.get());
+  ASSERT_NE(late.RequestFont("Latin", 12), nullptr);
+  core->Finalize();
+  EXPECT_EQ(late.RequestFont("Latin", 12), nullptr);
+  EXPECT_EQ(late.Count(), 0);
 }
