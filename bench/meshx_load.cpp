@@ -3,7 +3,7 @@
 // ends with the ratio of the two throughputs (ours / assimp; the goal is at least 2).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +52,9 @@ const std::vector<Sample>& Samples() {
       std::ifstream in(e.path(), std::ios::binary);
       Sample s{e.path().filename().string(),
                std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+      // The two deliberately damaged samples measure nothing useful, and assimp 5.2
+      // crashes on one of them.
+      if (s.name == "malformed_skinweights_oob.x" || s.name == "OV_GetNextToken") continue;
       if (s.bytes.size() < 16 || !TG2MeshLoaderX::CanLoadStream(s.bytes.data(), s.bytes.size())) continue;
       if (!OursLoads(s)) continue;
 #ifdef PELMORA_HAVE_ASSIMP
@@ -111,16 +114,22 @@ void BM_Assimp(benchmark::State& state) {
 BENCHMARK(BM_Assimp)->Arg(0)->Arg(kAssimpFlags)->Unit(benchmark::kMillisecond);
 #endif
 
+// CPU time of this thread: the ratio should not depend on what else the machine runs.
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 template <class F>
 double SecondsPerRound(F&& f) {
-  using Clock = std::chrono::steady_clock;
   int rounds = 0;
-  auto start = Clock::now();
+  double start = ThreadSeconds();
   do {
     f();
     ++rounds;
-  } while (Clock::now() - start < std::chrono::milliseconds(1500));
-  return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+  } while (ThreadSeconds() - start < 1.5);
+  return (ThreadSeconds() - start) / rounds;
 }
 
 }  // namespace

@@ -257,7 +257,8 @@ TG2Mat G2MatOrthoOffCenterLH(float l, float r, float b, float t, float zNear, fl
 TG2Quat G2QuatNormalize(const TG2Quat& q) {
   float l = std::sqrt(G2QuatDot(q, q));
   if (!(l > 0)) return TG2Quat();
-  return {q.x / l, q.y / l, q.z / l, q.w / l};
+  float inv = 1.0f / l;
+  return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 
 TG2Quat G2QuatMultiply(const TG2Quat& a, const TG2Quat& b) {

@@ -23,10 +23,6 @@ struct TSrt {
   TG2Vec3 t;
 };
 
-TSrt Lerp(const TSrt& a, const TSrt& b, float t) {
-  return {G2Vec3Lerp(a.s, b.s, t), G2QuatNormalize(G2QuatSlerp(a.r, b.r, t)), G2Vec3Lerp(a.t, b.t, t)};
-}
-
 // A channel's value at a frame: its keys interpolated, held at either end.
 struct TChannelSample {
   std::vector<std::pair<uint32_t, const float*>> keys;  // sorted by frame
@@ -224,25 +220,47 @@ bool TG2MeshLoaderX::SampleSet(const TXAnimSet& set, TG2MeshData::TAnim& out) co
     auto& node = out.Nodes[a];
     node.NodeID = anim.FrameID;
     node.Frames.resize(out.FrameCount);
-    size_t k = 0;
+    // Frames between two keys share the keys' slerp set-up; long sets sample thousands of
+    // frames between a few dozen keys.
+    size_t k = 0, segment = SIZE_MAX;
+    float theta = 0, invSin = 0, sign = 1;
+    bool linear = true;
     for (uint32_t f = 0; f < out.FrameCount; ++f) {
       while (k < anim.Keys.size() && anim.Keys[k].Time < f) ++k;
-      TSrt v;
-      if (k == anim.Keys.size()) {
-        const auto& last = anim.Keys.back();
-        v = {last.KeyScale, last.KeyRotation, last.KeyTranslation};
-      } else if (k == 0 || anim.Keys[k].Time == f) {
-        const auto& key = anim.Keys[k];
-        v = {key.KeyScale, key.KeyRotation, key.KeyTranslation};
-      } else {
-        const auto& p = anim.Keys[k - 1];
-        const auto& n = anim.Keys[k];
-        float t = float(f - p.Time) / float(n.Time - p.Time);
-        v = Lerp({p.KeyScale, p.KeyRotation, p.KeyTranslation}, {n.KeyScale, n.KeyRotation, n.KeyTranslation}, t);
+      auto& dst = node.Frames[f];
+      if (k == anim.Keys.size() || k == 0 || anim.Keys[k].Time == f) {
+        const auto& key = k == anim.Keys.size() ? anim.Keys.back() : anim.Keys[k];
+        dst.Scaling = key.KeyScale;
+        dst.Rotation = key.KeyRotation;
+        dst.Translation = key.KeyTranslation;
+        continue;
       }
-      node.Frames[f].Scaling = v.s;
-      node.Frames[f].Rotation = v.r;
-      node.Frames[f].Translation = v.t;
+      const auto& p = anim.Keys[k - 1];
+      const auto& n = anim.Keys[k];
+      if (segment != k) {
+        segment = k;
+        float d = G2QuatDot(p.KeyRotation, n.KeyRotation);
+        sign = d < 0 ? -1.0f : 1.0f;
+        d = std::fabs(d);
+        linear = 1 - d <= 0.001f;
+        if (!linear) {
+          theta = std::acos(std::min(d, 1.0f));
+          invSin = 1.0f / std::sin(theta);
+        }
+      }
+      float t = float(f - p.Time) / float(n.Time - p.Time);
+      float wa = 1 - t, wb = t;
+      if (!linear) {
+        wa = std::sin(theta * (1 - t)) * invSin;
+        wb = std::sin(theta * t) * invSin;
+      }
+      wb *= sign;
+      const TG2Quat& qa = p.KeyRotation;
+      const TG2Quat& qb = n.KeyRotation;
+      TG2Quat q(wa * qa.x + wb * qb.x, wa * qa.y + wb * qb.y, wa * qa.z + wb * qb.z, wa * qa.w + wb * qb.w);
+      dst.Rotation = linear ? G2QuatNormalize(q) : q;
+      dst.Scaling = G2Vec3Lerp(p.KeyScale, n.KeyScale, t);
+      dst.Translation = G2Vec3Lerp(p.KeyTranslation, n.KeyTranslation, t);
     }
   }
   return true;
