@@ -1,10 +1,22 @@
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/window.h"
+
+namespace {
+// Mesa's driver is unloaded at exit, which leaves LeakSanitizer with unreadable stacks for
+// the driver's own leftovers so the suppressions cannot match them. Keeping the driver
+// mapped for the life of the process lets them be recognised as the driver's.
+void PinGlDriver() {
+  for (const char* lib : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                          "libGLX_mesa.so.0", "libEGL_mesa.so.0"})
+    dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+}  // namespace
 
 namespace platform {
 namespace {
@@ -40,6 +52,7 @@ public:
     m_Context = SDL_GL_CreateContext(m_Window);
     if (!m_Context) return Fail(error, "SDL_GL_CreateContext");
     SDL_GL_MakeCurrent(m_Window, m_Context);
+    PinGlDriver();
     m_Vsync = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!m_Vsync) SDL_GL_SetSwapInterval(0);
     m_LastPace = SDL_GetPerformanceCounter();
