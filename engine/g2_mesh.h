@@ -37,6 +37,11 @@ public:
   uint32_t RagdollCount() const { return uint32_t(m_Ragdolls.size()); }
 
   const std::vector<TG2MeshData::TMaterialChannel>& Materials() const { return m_Materials; }
+  // Replaces one material after loading (the game whitens a mesh's first material);
+  // an index out of range is ignored.
+  void SetMaterial(uint32_t index, const TG2MeshData::TMaterialChannel& material) {
+    if (index < m_Materials.size()) m_Materials[index] = material;
+  }
   const std::vector<TG2MeshData::TRagdoll>& Ragdolls() const { return m_Ragdolls; }
   // The box of the whole mesh in its rest pose, in mesh space.
   const TG2AABox& BBox() const { return m_BBox; }

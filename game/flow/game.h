@@ -8,6 +8,8 @@
 #include "game/flow/game_clock.h"
 #include "game/flow/game_hooks.h"
 #include "game/flow/game_random.h"
+#include "game/flow/game_resources.h"
+#include "game/flow/language.h"
 #include "game/flow/settings.h"
 #include "game/flow/screen_table.h"
 #include "game/level/level_state.h"
@@ -31,6 +33,8 @@ struct Game {
 
   platform::FileSystem files;
   ErrorLog errorlog{files};
+  // The language file, read once and kept: texts are asked for every frame.
+  Language language{files};
   platform::IClock* counter = nullptr;
 
   FlowVars flow;
@@ -44,6 +48,8 @@ struct Game {
   std::unique_ptr<TG2Group> engine;
   std::unique_ptr<TG2Group> bonusengine;
 
+  // The mesh and texture managers the asset loaders fill, and the world folder.
+  GameResources res;
   ScreenTable screens;
   GameHooks hooks;
 

@@ -6,6 +6,7 @@
 #include "engine/g2_graphics.h"
 #include "engine/g2_timer.h"
 #include "game/flow/game.h"
+#include "game/flow/game_resources.h"
 #include "game/flow/guard.h"
 #include "game/flow/render_frame.h"
 #include "game/flow/update_step.h"
@@ -75,6 +76,8 @@ TG2Result TMyApp::Initialize() {
       g.flow.nscalex = float(w) / 1024.0f;
       g.flow.nscaley = float(h) / 768.0f;
     }
+    if (g2() && g2()->Initialized() && G2ResFail(request_resource_managers(g.res, *g2(), g.files)))
+      throw std::runtime_error("resource managers refused");
   });
 
   guard(g.errorlog, "Fehler beim Init Engines", [&] {
@@ -104,6 +107,7 @@ TG2Result TMyApp::Finalize() {
     if (m_Game.bonusengine) m_Game.bonusengine->FreeItems();
     m_Game.engine.reset();
     m_Game.bonusengine.reset();
+    if (g2()) release_resource_managers(m_Game.res, *g2());
     r = TG2App::Finalize();
   });
   return r;

@@ -1,0 +1,131 @@
+#include "game/flow/asset_loaders.h"
+
+#include "engine/g2_mesh_mgr.h"
+#include "engine/g2_texture_mgr.h"
+#include "game/flow/asset_search.h"
+#include "game/flow/game.h"
+
+namespace {
+
+// Every image is loaded with eight mip levels (capped at the image's full chain).
+constexpr int kTextureMips = 8;
+
+// Names come from level and cutscene files too; one that climbs out of the data folder
+// with ".." is treated as missing rather than followed.
+bool StaysInData(std::string_view name) {
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string DataPath(std::string_view name) { return "Data\\" + std::string(name); }
+
+void Log(Game& game, const char* what, std::string_view routine, std::string_view detail) {
+  game.errorlog.write_errorlog_shared(std::string(what) + " " + std::string(routine) + " " + std::string(detail));
+}
+
+TG2Mesh* Placeholder(const Game& game) {
+  return game.res.meshes ? game.res.meshes->FindMesh(kPlaceholderMesh) : nullptr;
+}
+
+TG2Mesh* LoadMesh(Game& game, std::string_view name, bool temp) {
+  const char* routine = temp ? "load_meshtemp" : "load_mesh";
+  try {
+    TG2MeshMgr* mgr = temp ? game.res.meshestemp : game.res.meshes;
+    if (!mgr) {
+      Log(game, "Exception", routine, name);
+      return nullptr;
+    }
+    const std::string sname(name);
+    if (TG2Mesh* held = mgr->FindMesh(sname)) return held;
+
+    if (!StaysInData(name)) {
+      Log(game, "File not found", routine, DataPath(name));
+      return Placeholder(game);
+    }
+    AssetFile file = find_mesh(game.files, game.errorlog, game.res.sWelt, name, temp);
+    if (!file.exists) return Placeholder(game);
+
+    TG2Mesh* mesh = mgr->CreateMeshFromFile(sname, file.path);
+    if (!mesh) {
+      Log(game, "Error", routine, name);
+      return nullptr;
+    }
+    // The models are lit and coloured by their textures; whatever tint the modeller left
+    // in the first material must not darken them.
+    if (mesh->MaterialCount() > 0) {
+      auto material = mesh->Materials()[0];
+      material.DiffuseColor = material.SpecularColor = material.EmmissiveColor = TG2Color(0xFFFFFFFFu);
+      mesh->SetMaterial(0, material);
+    }
+    return mesh;
+  } catch (...) {
+    Log(game, "Exception", routine, name);
+    return nullptr;
+  }
+}
+
+TG2Texture2DBase* LoadTexture(Game& game, std::string_view name, bool force, bool temp) {
+  const char* routine = temp ? "load_texturetemp" : "load_texture";
+  std::string path = DataPath(name);
+  try {
+    TG2TextureMgr* mgr = temp ? game.res.texturestemp : game.res.textures;
+    if (!mgr) {
+      Log(game, "Exception", routine, path);
+      return nullptr;
+    }
+    const std::string sname(name);
+    if (temp || !force) {
+      if (TG2Texture2DBase* held = mgr->FindTexture(sname)) return held;
+    }
+    if (!StaysInData(name)) {
+      Log(game, "File not found", routine, path);
+      return nullptr;
+    }
+    AssetFile file = find_texture(game.files, game.errorlog, game.settings.Textures, game.res.sWelt, name, temp);
+    path = file.path;
+    // A path that was not found is still handed over: the manager notes the missing file
+    // in the engine log, and the failure is logged here as well.
+    TG2Texture2D* texture = mgr->CreateTexture2DFromFile(sname, path, kTextureMips);
+    if (!texture) {
+      Log(game, "Error", routine, path);
+      return nullptr;
+    }
+    return texture;
+  } catch (...) {
+    Log(game, "Exception", routine, path);
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+TG2Mesh* load_mesh(Game& game, std::string_view name) { return LoadMesh(game, name, false); }
+TG2Mesh* load_meshtemp(Game& game, std::string_view name) { return LoadMesh(game, name, true); }
+
+TG2Texture2DBase* load_texture(Game& game, std::string_view name, bool force) {
+  return LoadTexture(game, name, force, false);
+}
+TG2Texture2DBase* load_texturetemp(Game& game, std::string_view name) { return LoadTexture(game, name, false, true); }
+
+void clear_GFX(Game& game) {
+  try {
+    if (game.res.meshestemp) game.res.meshestemp->FreeMeshes();
+    if (game.res.texturestemp) game.res.texturestemp->FreeTextures();
+  } catch (...) {
+    game.errorlog.write_errorlog_shared("Error clear_GFX");
+  }
+}
+
+std::string companion_name(std::string_view colour, std::string_view suffix) {
+  const size_t sep = colour.find_last_of("\\/");
+  const size_t dot = colour.find_last_of('.');
+  if (dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep))
+    return std::string(colour) + std::string(suffix);
+  return std::string(colour.substr(0, dot)) + std::string(suffix) + std::string(colour.substr(dot));
+}
