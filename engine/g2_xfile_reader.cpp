@@ -391,7 +391,7 @@ bool TG2XFileReader::PeekToken(uint16_t& token) const {
 }
 
 bool TG2XFileReader::ReadBinName(std::string& name) {
-  uint32_t n;
+  uint32_t n = 0;
   if (!ReadU32(n)) return false;
   if (n > BytesLeft()) return Fail("name runs past the end of the file");
   name.assign(reinterpret_cast<const char*>(m_Pos), n);
@@ -400,7 +400,7 @@ bool TG2XFileReader::ReadBinName(std::string& name) {
 }
 
 bool TG2XFileReader::SkipBinTokenPayload(uint16_t token) {
-  uint32_t n;
+  uint32_t n = 0;
   switch (token) {
     case kTokName:
     case kTokString:
@@ -434,7 +434,7 @@ bool TG2XFileReader::SkipBinTokenPayload(uint16_t token) {
 bool TG2XFileReader::SkipBinBlock() {
   int depth = 1;
   while (m_Pos < m_End) {
-    uint16_t t;
+    uint16_t t = 0;
     if (!ReadU16(t) || !SkipBinTokenPayload(t)) return false;
     if (t == kTokOBrace) {
       ++depth;
@@ -458,7 +458,7 @@ TG2XFileReader::TItem TG2XFileReader::NextBinary(std::string& templateName, std:
       Fail("unexpected end of file");
       return TItem::Error;
     }
-    uint16_t t;
+    uint16_t t = 0;
     if (!ReadU16(t)) return TItem::Error;
     if (t == kTokCBrace) {
       if (m_Depth == 0) {
@@ -470,7 +470,7 @@ TG2XFileReader::TItem TG2XFileReader::NextBinary(std::string& templateName, std:
     }
     if (t == kTokOBrace) {
       name.clear();
-      uint16_t p;
+      uint16_t p = 0;
       if (PeekToken(p) && p == kTokName) {
         m_Pos += 2;
         if (!ReadBinName(name)) return TItem::Error;
@@ -487,7 +487,7 @@ TG2XFileReader::TItem TG2XFileReader::NextBinary(std::string& templateName, std:
     }
     if (t == kTokTemplate) {
       // "template" NAME "{" ... "}"
-      uint16_t p;
+      uint16_t p = 0;
       while (ReadU16(p) && p != kTokOBrace)
         if (!SkipBinTokenPayload(p)) return TItem::Error;
       if (Failed() || !SkipBinBlock()) return TItem::Error;
@@ -496,7 +496,7 @@ TG2XFileReader::TItem TG2XFileReader::NextBinary(std::string& templateName, std:
     if (t == kTokName) {
       if (!ReadBinName(templateName)) return TItem::Error;
       name.clear();
-      uint16_t p;
+      uint16_t p = 0;
       if (PeekToken(p) && p == kTokName) {
         m_Pos += 2;
         if (!ReadBinName(name)) return TItem::Error;
@@ -541,7 +541,7 @@ bool TG2XFileReader::BinListValue(double& value) {
       return true;
     }
     m_List = TList::None;
-    uint16_t t;
+    uint16_t t = 0;
     if (!ReadU16(t)) return false;
     if (t == kTokComma || t == kTokSemicolon) continue;
     if (t == kTokInteger) {
@@ -551,7 +551,7 @@ bool TG2XFileReader::BinListValue(double& value) {
       return true;
     }
     if (t == kTokIntegerList || t == kTokFloatList) {
-      uint32_t n;
+      uint32_t n = 0;
       if (!ReadU32(n)) return false;
       uint64_t bytes = uint64_t(n) * (t == kTokIntegerList ? 4 : m_FloatSize);
       if (bytes > BytesLeft()) return Fail("list runs past the end of the file");
@@ -628,7 +628,7 @@ bool TG2XFileReader::ReadString(std::string& value) {
   if (m_Binary) {
     if (m_List != TList::None) return Fail("expected a string");
     for (;;) {
-      uint16_t t;
+      uint16_t t = 0;
       if (!ReadU16(t)) return false;
       if (t == kTokComma || t == kTokSemicolon) continue;
       if (t == kTokString || t == kTokName) return ReadBinName(value);
