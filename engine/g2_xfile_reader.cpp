@@ -50,6 +50,25 @@ double Scale10(double v, int e) {
   return v * std::pow(10.0, e);
 }
 
+const uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// How many of the eight bytes of `v` (first character in the low byte) are digits before
+// the first one that is not.
+int LeadingDigits(uint64_t v) {
+  const uint64_t high = 0x8080808080808080ull;
+  uint64_t x = v & 0x7F7F7F7F7F7F7F7Full;  // no carries between bytes below
+  uint64_t notDigit = (v & high) | ((x + 0x4646464646464646ull) & high) |
+                      (~((x | high) - 0x3030303030303030ull) & high);
+  return notDigit ? __builtin_ctzll(notDigit) / 8 : 8;
+}
+
+// Eight digit values 0..9, first digit in the low byte, to their number.
+uint64_t EightDigits(uint64_t val) {
+  val = val * 10 + (val >> 8);
+  return (((val & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+          (((val >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >> 32;
+}
+
 uint32_t LoadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 uint16_t LoadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
@@ -184,30 +203,44 @@ bool TG2XFileReader::ParseNumber(double& value) {
   const uint8_t* p = m_Pos;
   bool neg = false;
   if (p < m_End && (*p == '-' || *p == '+')) neg = *p++ == '-';
+  // Up to 19 digits go into the mantissa (leading zeros included); past that, integer
+  // digits only scale it and fraction digits are dropped.
   uint64_t mant = 0;
   int digits = 0, exp10 = 0;
   bool any = false;
-  while (p < m_End && IsDigit(*p)) {
-    if (digits < 19) {
-      mant = mant * 10 + (*p - '0');
-      if (mant) ++digits;
-    } else {
-      ++exp10;
-    }
-    any = true;
-    ++p;
-  }
-  if (p < m_End && *p == '.') {
-    ++p;
-    while (p < m_End && IsDigit(*p)) {
+  auto run = [&](bool fraction) {
+    for (;;) {
+      // Eight characters at a time: most numbers are "%f" output with six decimals.
+      if (m_End - p >= 8 && digits <= 11) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        int n = LeadingDigits(v);
+        if (n == 0) return;
+        mant = mant * kPow10Int[n] + EightDigits(n < 8 ? (v - 0x3030303030303030ull) << (8 * (8 - n))
+                                                       : v - 0x3030303030303030ull);
+        digits += n;
+        if (fraction) exp10 -= n;
+        any = true;
+        p += n;
+        if (n < 8) return;
+        continue;
+      }
+      if (p >= m_End || !IsDigit(*p)) return;
       if (digits < 19) {
-        mant = mant * 10 + (*p - '0');
-        if (mant) ++digits;
-        --exp10;
+        mant = mant * 10 + uint64_t(*p - '0');
+        ++digits;
+        if (fraction) --exp10;
+      } else if (!fraction) {
+        ++exp10;
       }
       any = true;
       ++p;
     }
+  };
+  run(false);
+  if (p < m_End && *p == '.') {
+    ++p;
+    run(true);
   }
   if (!any) return Fail("expected a number");
   if (p < m_End && (*p == 'e' || *p == 'E')) {
