@@ -11,6 +11,7 @@
 #include "engine/g2_mesh_gpu.h"
 #include "engine/g2_mesh_inst.h"
 #include "engine/g2_mesh_renderer.h"
+#include "engine/g2_texture_2d_base.h"
 #include "engine/g2_transforms.h"
 #include "platform/gpu_device.h"
 #include "platform/image_io.h"
@@ -58,6 +59,36 @@ Look Measure(const platform::ImageRGBA& img) {
   if (nl) l.leftBrightness /= nl;
   if (nr) l.rightBrightness /= nr;
   return l;
+}
+
+// A one-colour texture made straight on the device, standing in for a loaded map.
+class FlatTexture : public TG2Texture2DBase {
+public:
+  FlatTexture(platform::GpuDevice& device, uint8_t r, uint8_t g, uint8_t b) : m_Dev(device) {
+    m_Texture = device.CreateTexture({4, 4, 1});
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 16; ++i) px.insert(px.end(), {r, g, b, 255});
+    device.UpdateTexture(m_Texture, 0, 0, 0, 4, 4, px.data());
+  }
+  ~FlatTexture() override { m_Dev.DestroyTexture(m_Texture); }
+
+private:
+  platform::GpuDevice& m_Dev;
+};
+
+double MeanRed(const platform::ImageRGBA& img, double& meanGreen) {
+  double r = 0, g = 0;
+  int n = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint8_t* p = img.at(x, y);
+      if (p[0] + p[1] + p[2] == 0) continue;
+      r += p[0];
+      g += p[1];
+      ++n;
+    }
+  meanGreen = n ? g / n : 0;
+  return n ? r / n : 0;
 }
 
 class MeshRenderE2E : public ::testing::Test {
@@ -158,6 +189,45 @@ TEST_F(MeshRenderE2E, ShadersOffWithLightingOffDrawsTheMaterialFlat) {
   const Look flat = Measure(Shoot(false, 0, "figure_noshader_unlit"));
   ASSERT_GT(flat.pixels, 2000);
   EXPECT_NEAR(flat.leftBrightness, flat.rightBrightness, 2.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeshRenderE2E, DiffuseNormalAndMaskMapsShowInTheShaderPath) {
+  auto& body = inst.Materials[0];
+  auto brightness = [&](const char* name) {
+    const Look l = Measure(Shoot(true, 0, name));
+    return (l.leftBrightness + l.rightBrightness) / 2;
+  };
+  const double plain = brightness("maps_none");
+
+  FlatTexture red(*device, 220, 40, 40);
+  body.MapDiffuse = &red;
+  double green = 0;
+  const double redMean = MeanRed(Shoot(true, 0, "maps_diffuse_red"), green);
+  EXPECT_GT(redMean, 2 * green + 10) << redMean << " vs " << green;
+  // Without shaders the diffuse texture is used too.
+  const double redMeanFixed = MeanRed(Shoot(false, 0, "maps_diffuse_red_noshader"), green);
+  EXPECT_GT(redMeanFixed, 2 * green + 10) << redMeanFixed << " vs " << green;
+  body.MapDiffuse = nullptr;
+
+  // A flat normal map changes nothing; one leaning the surface away from the lights
+  // (towards the binormal, +x on the front faces) darkens it.
+  FlatTexture flat(*device, 128, 128, 255);
+  body.MapNormals = &flat;
+  EXPECT_NEAR(brightness("maps_normals_flat"), plain, plain * 0.05 + 2);
+  FlatTexture leaning(*device, 128, 230, 204);
+  body.MapNormals = &leaning;
+  EXPECT_LT(brightness("maps_normals_leaning"), plain * 0.8);
+  body.MapNormals = nullptr;
+
+  // A white mask adds the highlights.
+  FlatTexture white(*device, 255, 255, 255);
+  body.MapSpecular = &white;
+  EXPECT_GT(brightness("maps_mask_white"), plain + 3);
+  body.MapSpecular = nullptr;
 }
 
 }  // namespace
