@@ -1,0 +1,257 @@
+#include "game/flow/asset_loaders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/g2_core.h"
+#include "engine/g2_graphics.h"
+#include "engine/g2_mesh_mgr.h"
+#include "engine/g2_texture_mgr.h"
+#include "game/flow/game.h"
+#include "game/flow/game_resources.h"
+#include "platform/clock.h"
+#include "platform/image_io.h"
+#include "platform/null_gpu_device.h"
+#include "support/fake_window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One triangle with a dark red material; whatever colours it arrives with, the loader
+// leaves its first material opaque white.
+const char* kTintedMesh = R"(xof 0303txt 0032
+Frame Body { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,2;;
+  MeshMaterialList { 1; 1; 0;; Material Tint { 0.5;0.0;0.0;1.0;; 4.0; 0.1;0.1;0.1;; 0.0;0.0;0.0;; } } } }
+)";
+
+// Images whose sizes tell the tests which file was loaded.
+std::vector<uint8_t> Image(int w, int h, bool jpeg) {
+  platform::ImageRGBA img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(size_t(w) * h * 4, 200);
+  std::vector<uint8_t> out;
+  if (jpeg) platform::EncodeJPEG(img, 90, out);
+  else platform::EncodePNG(img, out);
+  return out;
+}
+
+// A game on a data tree spelled in other letter cases than the game asks for, with its
+// four managers on a core that draws on the in-memory device.
+class AssetLoaders : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(PELMORA_TEST_OUTPUT) / "asset_loaders" / info->name();
+    fs::remove_all(dir);
+    struct {
+      const char* path;
+      int w, h;  // 0: a mesh, given as text
+      const char* text;
+    } tree[] = {
+        {"DATA/welt2/Back01.JPG", 8, 4, nullptr},
+        {"DATA/HIRES/Only-Hires.png", 16, 8, nullptr},
+        {"DATA/Particles/Smoke.png", 4, 4, nullptr},
+        {"DATA/smoke.png", 2, 2, nullptr},  // what "smoke.png" without its folder would find
+        {"DATA/Marble.png", 12, 2, nullptr},
+        {"DATA/marble-BUMP.jpg", 6, 2, nullptr},
+        {"DATA/Common.PNG", 10, 10, nullptr},
+        {"DATA/welt2/Tor.X", 0, 0, kTintedMesh},
+        {"DATA/Editor.X", 0, 0, kTintedMesh},
+        {"DATA/Broken.x", 0, 0, "this is no mesh"},
+        {"secret.png", 2, 4, nullptr},  // beside the data folder, out of the loaders' reach
+    };
+    for (const auto& f : tree) {
+      fs::create_directories((dir / f.path).parent_path());
+      std::ofstream out(dir / f.path, std::ios::binary);
+      if (f.text) {
+        out << f.text;
+      } else {
+        auto bytes = Image(f.w, f.h, fs::path(f.path).extension() == ".jpg" || fs::path(f.path).extension() == ".JPG");
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      }
+    }
+    game = std::make_unique<Game>(dir.string() + "/", &clock);
+
+    TG2CoreSetup setup;
+    setup.logPath = (dir / "G2Log.txt").string();
+    setup.clock = &clock;
+    core = std::make_unique<TG2Core>(setup);
+    core->SetHandle(&window);
+    core->Graphics()->SetDevice(&gpu);
+    ASSERT_EQ(core->Initialize(), grOk);
+    ASSERT_EQ(request_resource_managers(game->res, *core, game->files), grOk);
+  }
+  void TearDown() override {
+    if (core) release_resource_managers(game->res, *core);
+    core.reset();
+    game.reset();
+  }
+
+  std::string ErrorLogText() const {
+    std::ifstream f(dir / "Errorlog.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  bool Logged(const std::string& msg) const { return ErrorLogText().find("\n" + msg + "=") != std::string::npos; }
+
+  platform::ManualClock clock{1000000};
+  FakeWindow window;
+  platform::NullGpuDevice gpu;
+  fs::path dir;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<TG2Core> core;
+};
+
+TEST_F(AssetLoaders, TexturesComeFromTheSearchedFileUnderTheAskedName) {
+  struct {
+    int textures;
+    const char* welt;
+    const char* name;
+    int w, h;  // the image loaded
+  } cases[] = {
+      {1, "Welt2", "back01.png", 8, 4},             // asked as ".png", stored as ".jpg" in the world
+      {2, "Welt2", "only-hires.png", 16, 8},        // only in the common Hires set, asked inside a world
+      {1, "Welt1", "particles\\smoke.png", 4, 4},   // keeps its folder
+      {2, "Welt1", "particles\\smoke2.png", 0, 0},  // not there: no texture, even though smoke.png is
+      {1, "", "common.jpg", 10, 10},
+      {1, "Welt1", "marble-bump.png", 6, 2},        // a companion stored in the other format
+  };
+  for (const auto& c : cases) {
+    game->settings.Textures = c.textures;
+    game->res.sWelt = c.welt;
+    TG2Texture2DBase* t = load_texture(*game, c.name);
+    if (c.w == 0) {
+      EXPECT_EQ(t, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(t, nullptr) << c.name;
+    EXPECT_EQ(t->Width(), c.w) << c.name;
+    EXPECT_EQ(t->Height(), c.h) << c.name;
+    EXPECT_EQ(t->Name(), c.name);
+    EXPECT_EQ(game->res.textures->FindTexture(c.name), t) << c.name;
+  }
+  EXPECT_EQ(game->res.texturestemp->Count(), 0u);
+  // Not found, then not loadable: both said, with the path reached.
+  EXPECT_TRUE(Logged("File not found load_texture Data\\particles\\smoke2.png"));
+  EXPECT_TRUE(Logged("Error load_texture Data\\particles\\smoke2.png"));
+}
+
+TEST_F(AssetLoaders, CompanionNamesFollowTheColourTexture) {
+  EXPECT_EQ(companion_name("marble.jpg", "-bump"), "marble-bump.jpg");
+  EXPECT_EQ(companion_name("marble.png", "-mask"), "marble-mask.png");
+  EXPECT_EQ(companion_name("Welt1\\stone.wall.jpg", "-bump"), "Welt1\\stone.wall-bump.jpg");
+  EXPECT_EQ(companion_name("dir.v2\\plain", "-mask"), "dir.v2\\plain-mask");
+  TG2Texture2DBase* bump = load_texture(*game, companion_name("marble.png", "-bump"));
+  ASSERT_NE(bump, nullptr);
+  EXPECT_EQ(bump->Width(), 6);
+}
+
+TEST_F(AssetLoaders, ASecondLoadReturnsTheHeldTextureUnlessForced) {
+  TG2Texture2DBase* first = load_texture(*game, "Common.png");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(load_texture(*game, "COMMON.PNG"), first);
+  EXPECT_EQ(game->res.textures->Count(), 1u);
+
+  TG2Texture2DBase* forced = load_texture(*game, "common.png", true);
+  ASSERT_NE(forced, nullptr);
+  EXPECT_NE(forced, first);
+  EXPECT_EQ(game->res.textures->Count(), 2u);  // the first stays held, nothing leaks
+
+  TG2Texture2DBase* temp = load_texturetemp(*game, "common.png");
+  ASSERT_NE(temp, nullptr);
+  EXPECT_NE(temp, first);  // the temporary manager keeps its own
+  EXPECT_EQ(load_texturetemp(*game, "Common.png"), temp);
+  EXPECT_EQ(game->res.texturestemp->Count(), 1u);
+}
+
+TEST_F(AssetLoaders, MeshesComeFromTheWorldOrFallBackToThePlaceholder) {
+  TG2Mesh* placeholder = load_mesh(*game, "editor.x");
+  ASSERT_NE(placeholder, nullptr);
+
+  game->res.sWelt = "Welt2";
+  TG2Mesh* tor = load_meshtemp(*game, "tor.x");
+  ASSERT_NE(tor, nullptr);
+  EXPECT_NE(tor, placeholder);
+  EXPECT_EQ(tor->GeomCount(), 1u);
+  EXPECT_EQ(game->res.meshestemp->FindMesh("TOR.X"), tor);
+  EXPECT_EQ(load_meshtemp(*game, "Tor.x"), tor);
+  EXPECT_EQ(game->res.meshestemp->Count(), 1u);
+  // Diffuse, specular and emissive end opaque white (emissive starts black).
+  ASSERT_EQ(tor->MaterialCount(), 1u);
+  EXPECT_EQ(tor->Materials()[0].DiffuseColor, TG2Color(0xFFFFFFFFu));
+  EXPECT_EQ(tor->Materials()[0].SpecularColor, TG2Color(0xFFFFFFFFu));
+  EXPECT_EQ(tor->Materials()[0].EmmissiveColor, TG2Color(0xFFFFFFFFu));
+
+  EXPECT_EQ(load_mesh(*game, "ghost.x"), placeholder);
+  EXPECT_TRUE(Logged("File not found load_mesh Data\\ghost.x"));
+  EXPECT_EQ(load_meshtemp(*game, "ghost2.x"), placeholder);
+  EXPECT_TRUE(Logged("File not found load_meshtemp Data\\ghost2.x"));
+  EXPECT_EQ(game->res.meshes->Count(), 1u);  // misses are not listed under their names
+
+  // There, but no loader reads it.
+  EXPECT_EQ(load_mesh(*game, "broken.x"), nullptr);
+  EXPECT_TRUE(Logged("Error load_mesh broken.x"));
+}
+
+TEST_F(AssetLoaders, MissingMeshBeforeThePlaceholderIsLoadedGivesNone) {
+  EXPECT_EQ(load_mesh(*game, "ghost.x"), nullptr);
+  EXPECT_TRUE(Logged("File not found load_mesh Data\\ghost.x"));
+}
+
+TEST_F(AssetLoaders, NamesClimbingOutOfTheDataFolderAreNotFollowed) {
+  ASSERT_TRUE(fs::exists(dir / "secret.png"));
+  EXPECT_EQ(load_texture(*game, "..\\secret.png"), nullptr);
+  EXPECT_TRUE(Logged("File not found load_texture Data\\..\\secret.png"));
+  EXPECT_EQ(load_texturetemp(*game, "particles/../../secret.png"), nullptr);
+  EXPECT_EQ(game->res.textures->Count() + game->res.texturestemp->Count(), 0u);
+  TG2Mesh* placeholder = load_mesh(*game, "editor.x");
+  EXPECT_EQ(load_meshtemp(*game, "..\\DATA\\editor.x"), placeholder);
+  EXPECT_TRUE(Logged("File not found load_meshtemp Data\\..\\DATA\\editor.x"));
+  EXPECT_EQ(game->res.meshestemp->Count(), 0u);
+}
+
+TEST_F(AssetLoaders, ClearGfxEmptiesOnlyTheTemporaryManagers) {
+  TG2Mesh* keep = load_mesh(*game, "editor.x");
+  TG2Texture2DBase* keepTex = load_texture(*game, "common.png");
+  game->res.sWelt = "Welt2";
+  ASSERT_NE(load_meshtemp(*game, "tor.x"), nullptr);
+  ASSERT_NE(load_texturetemp(*game, "back01.jpg"), nullptr);
+  ASSERT_NE(load_texturetemp(*game, "marble.png"), nullptr);
+  const size_t liveBefore = gpu.LiveTextures();
+
+  clear_GFX(*game);
+  EXPECT_EQ(game->res.meshestemp->Count(), 0u);
+  EXPECT_EQ(game->res.texturestemp->Count(), 0u);
+  EXPECT_EQ(gpu.LiveTextures(), liveBefore - 2);  // their images are given back
+  EXPECT_EQ(game->res.meshes->FindMesh("editor.x"), keep);
+  EXPECT_EQ(game->res.textures->FindTexture("common.png"), keepTex);
+  // A world loaded afterwards comes from the files again.
+  TG2Mesh* again = load_meshtemp(*game, "tor.x");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(game->res.meshestemp->Count(), 1u);
+}
+
+TEST(AssetLoadersWithoutEngine, EveryLoaderAnswersNoneAndSaysWhy) {
+  const fs::path dir = fs::path(PELMORA_TEST_OUTPUT) / "asset_loaders" / "no_engine";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Game game(dir.string() + "/");
+  EXPECT_EQ(load_mesh(game, "hero.x"), nullptr);
+  EXPECT_EQ(load_texturetemp(game, "hero.png"), nullptr);
+  clear_GFX(game);  // nothing to free, nothing to fail
+  std::ifstream f(dir / "Errorlog.txt", std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  EXPECT_NE(ss.str().find("\nException load_mesh hero.x="), std::string::npos);
+  EXPECT_NE(ss.str().find("\nException load_texturetemp Data\\hero.png="), std::string::npos);
+  EXPECT_EQ(ss.str().find("clear_GFX"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/g2_mesh_mgr.h"
+#include "engine/g2_texture_mgr.h"
+#include "flow_fixture.h"
+#include "game/flow/asset_loaders.h"
+#include "game/flow/game_input.h"
+#include "game/flow/game_text.h"
+#include "platform/window_event.h"
+
+namespace {
+
+class GameRootServices : public FlowTest {
+protected:
+  // A key as the window reports it (USB usage code), picked up at the next tick's poll.
+  void Key(int hid, bool down) {
+    platform::WindowEvent e;
+    e.type = down ? platform::EventType::KeyDown : platform::EventType::KeyUp;
+    e.scancode = hid;
+    window.Emit(e);
+  }
+  static constexpr int kHidLeft = 80, kHidSpace = 44;
+};
+
+TEST_F(GameRootServices, TheApplicationHoldsTheFourManagersWhileItIsUp) {
+  StartApp();
+  ASSERT_NE(game->res.meshes, nullptr);
+  ASSERT_NE(game->res.meshestemp, nullptr);
+  ASSERT_NE(game->res.textures, nullptr);
+  ASSERT_NE(game->res.texturestemp, nullptr);
+  EXPECT_NE(game->res.meshes, game->res.meshestemp);
+  EXPECT_NE(game->res.textures, game->res.texturestemp);
+
+  // They resolve against the game's folder, whatever the letter case on disk.
+  std::filesystem::create_directories(dir + "DATA");
+  std::ofstream(dir + "DATA/Plate.X") << "xof 0303txt 0032\nFrame P { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,2;; } }\n";
+  game->files.InvalidateCache();
+  TG2Mesh* plate = load_meshtemp(*game, "plate.x");
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->GeomCount(), 1u);
+
+  app->Finalize();
+  EXPECT_EQ(game->res.meshes, nullptr);
+  EXPECT_EQ(game->res.texturestemp, nullptr);
+  EXPECT_EQ(ErrorLogText().find("Error freeing engines"), std::string::npos);
+}
+
+TEST_F(GameRootServices, KeyQueriesReadTheEnginesLastPoll) {
+  EXPECT_FALSE(key_left(*game));  // no application yet: nothing is held
+  StartApp();
+  Key(kHidLeft, true);
+  Key(kHidSpace, true);
+  EXPECT_FALSE(key_left(*game));  // not polled yet
+  TickAfter(20);
+  EXPECT_TRUE(key_left(*game));
+  EXPECT_FALSE(key_right(*game));
+  EXPECT_TRUE(key_fire(*game));
+  EXPECT_TRUE(key_fire2(*game));
+  EXPECT_FALSE(key_up(*game));
+  EXPECT_FALSE(key_down(*game));
+
+  game->settings.InputPL1 = 1;  // the joystick's player, and the joystick is off
+  EXPECT_FALSE(key_left(*game));
+  EXPECT_FALSE(key_fire(*game));
+  game->settings.InputPL1 = 0;
+
+  Key(kHidLeft, false);
+  TickAfter(20);
+  EXPECT_FALSE(key_left(*game));
+}
+
+TEST_F(GameRootServices, TextsComeFromTheChosenLanguageFile) {
+  std::filesystem::create_directories(dir + "ini");
+  std::ofstream(dir + "ini/language_de.ini") << "[De]\r\n#MainMenu=Hauptmen\xfc\r\n";
+  game->settings.Lang = 1;
+  EXPECT_EQ(get_text(*game, "Main Menu"), "Hauptmen\xfc");
+  game->settings.Lang = 0;
+  EXPECT_EQ(get_text(*game, "Main Menu"), "Main Menu");
+  std::string en;
+  ASSERT_TRUE(game->files.ReadText("Ini\\Language_En.ini", en));
+  EXPECT_NE(en.find("#MainMenu=Main Menu"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir + "ini/Language_En.ini"));  // in the folder already there
+}
+
+}  // namespace
