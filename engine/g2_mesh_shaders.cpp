@@ -109,11 +109,11 @@ float rangeFade(float d2, float range2) {
   return f * f;
 }
 
-void addLight(vec3 N, vec3 V, vec3 L, vec3 color, float k, inout vec3 diff, inout vec3 spec) {
+void addLight(vec3 N, vec3 V, vec3 L, vec3 color, float k, inout vec3 diff, inout vec3 shine) {
   float ndl = max(dot(N, L), 0.0);
   if (ndl <= 0.0 || k <= 0.0) return;
   diff += color * ndl * k;
-  spec += color * pow(max(dot(N, normalize(L + V)), 0.0), kShininess) * k;
+  shine += color * pow(max(dot(N, normalize(L + V)), 0.0), kShininess) * k;
 }
 
 void main() {
@@ -127,17 +127,17 @@ void main() {
   }
   vec3 V = normalize(-vPos);
   vec3 diff = LightAmbient.rgb;
-  vec3 spec = vec3(0.0);
+  vec3 shine = vec3(0.0);
   for (int i = 0; i < 8; ++i) {
     if (i >= LightCountDirectional) break;
-    addLight(N, V, normalize(LightDirDirectional[i].xyz), LightColorDirectional[i].rgb, 1.0, diff, spec);
+    addLight(N, V, normalize(LightDirDirectional[i].xyz), LightColorDirectional[i].rgb, 1.0, diff, shine);
   }
   for (int i = 0; i < 8; ++i) {
     if (i >= LightCountPoint) break;
     vec3 toL = LightPosPoint[i].xyz - vPos;
     float d2 = dot(toL, toL);
     addLight(N, V, toL * inversesqrt(max(d2, 1e-8)), LightColorPoint[i].rgb, rangeFade(d2, LightRangePoint[i]), diff,
-             spec);
+             shine);
   }
   for (int i = 0; i < 8; ++i) {
     if (i >= LightCountSpot) break;
@@ -148,10 +148,10 @@ void main() {
     float cosA = dot(-L, normalize(LightDirSpot[i].xyz));
     float cone = smoothstep(r.w, max(r.z, r.w + 1e-4), cosA);
     float k = rangeFade(d2, r.y) * cone / max(r.x, 1.0);
-    addLight(N, V, L, LightColorSpot[i].rgb, k, diff, spec);
+    addLight(N, V, L, LightColorSpot[i].rgb, k, diff, shine);
   }
   vec3 mask = HasSpecular != 0 ? texture(TexSpecular, vTexCoord).rgb : vec3(0.0);
-  vec3 color = base.rgb * diff + spec * mask;
+  vec3 color = base.rgb * diff + shine * mask;
   g2_AlphaTest(base.a);
   fragColor = vec4(color, base.a);
 }
