@@ -4,6 +4,7 @@
 #include "engine/g2_texture_mgr.h"
 #include "game/flow/asset_search.h"
 #include "game/flow/game.h"
+#include "game/flow/my_app.h"
 
 namespace {
 
@@ -29,14 +30,26 @@ void Log(Game& game, const char* what, std::string_view routine, std::string_vie
   game.errorlog.write_errorlog_shared(std::string(what) + " " + std::string(routine) + " " + std::string(detail));
 }
 
+// The managers belong to the engine's core: once a failure has stopped the engine the
+// core is gone with them, and the borrowed pointers must not be followed.
+bool EngineGone(const Game& game) { return game.app && game.app->EngineStopped(); }
+
+TG2MeshMgr* MeshMgr(const Game& game, bool temp) {
+  return EngineGone(game) ? nullptr : temp ? game.res.meshestemp : game.res.meshes;
+}
+TG2TextureMgr* TextureMgr(const Game& game, bool temp) {
+  return EngineGone(game) ? nullptr : temp ? game.res.texturestemp : game.res.textures;
+}
+
 TG2Mesh* Placeholder(const Game& game) {
-  return game.res.meshes ? game.res.meshes->FindMesh(kPlaceholderMesh) : nullptr;
+  TG2MeshMgr* main = MeshMgr(game, false);
+  return main ? main->FindMesh(kPlaceholderMesh) : nullptr;
 }
 
 TG2Mesh* LoadMesh(Game& game, std::string_view name, bool temp) {
   const char* routine = temp ? "load_meshtemp" : "load_mesh";
   try {
-    TG2MeshMgr* mgr = temp ? game.res.meshestemp : game.res.meshes;
+    TG2MeshMgr* mgr = MeshMgr(game, temp);
     if (!mgr) {
       Log(game, "Exception", routine, name);
       return nullptr;
@@ -74,7 +87,7 @@ TG2Texture2DBase* LoadTexture(Game& game, std::string_view name, bool force, boo
   const char* routine = temp ? "load_texturetemp" : "load_texture";
   std::string path = DataPath(name);
   try {
-    TG2TextureMgr* mgr = temp ? game.res.texturestemp : game.res.textures;
+    TG2TextureMgr* mgr = TextureMgr(game, temp);
     if (!mgr) {
       Log(game, "Exception", routine, path);
       return nullptr;
@@ -115,8 +128,8 @@ TG2Texture2DBase* load_texturetemp(Game& game, std::string_view name) { return L
 
 void clear_GFX(Game& game) {
   try {
-    if (game.res.meshestemp) game.res.meshestemp->FreeMeshes();
-    if (game.res.texturestemp) game.res.texturestemp->FreeTextures();
+    if (TG2MeshMgr* meshes = MeshMgr(game, true)) meshes->FreeMeshes();
+    if (TG2TextureMgr* textures = TextureMgr(game, true)) textures->FreeTextures();
   } catch (...) {
     game.errorlog.write_errorlog_shared("Error clear_GFX");
   }

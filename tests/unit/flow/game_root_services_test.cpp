@@ -1,7 +1,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stdexcept>
+
 #include "engine/g2_mesh_mgr.h"
+#include "engine/g2_timer.h"
 #include "engine/g2_texture_mgr.h"
 #include "flow_fixture.h"
 #include "game/flow/asset_loaders.h"
@@ -44,6 +47,22 @@ TEST_F(GameRootServices, TheApplicationHoldsTheFourManagersWhileItIsUp) {
   EXPECT_EQ(game->res.meshes, nullptr);
   EXPECT_EQ(game->res.texturestemp, nullptr);
   EXPECT_EQ(ErrorLogText().find("Error freeing engines"), std::string::npos);
+}
+
+TEST_F(GameRootServices, LoadersStopUsingTheManagersOnceAFailureStoppedTheEngine) {
+  StartApp();
+  ASSERT_NE(game->res.meshes, nullptr);
+  // A subscriber that is not shielded lets a failure escape the tick: the core goes,
+  // and the managers with it.
+  TG2PlugTimer* rogue = nullptr;
+  ASSERT_EQ(app->g2()->RequestPlug(rogue), grOk);
+  rogue->OnUpdate = [] { throw std::runtime_error("rogue"); };
+  TickAfter(20);
+  ASSERT_TRUE(app->EngineStopped());
+  EXPECT_EQ(load_mesh(*game, "hero.x"), nullptr);
+  EXPECT_EQ(load_texture(*game, "hero.png"), nullptr);
+  clear_GFX(*game);
+  EXPECT_TRUE(ErrorLogged("Exception load_mesh hero.x"));
 }
 
 TEST_F(GameRootServices, KeyQueriesReadTheEnginesLastPoll) {
