@@ -10,6 +10,7 @@
 #include "game/flow/asset_loaders.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_text.h"
+#include "game/flow/world_settings.h"
 #include "platform/window_event.h"
 
 namespace {
@@ -100,6 +101,19 @@ TEST_F(GameRootServices, TextsComeFromTheChosenLanguageFile) {
   ASSERT_TRUE(game->files.ReadText("Ini\\Language_En.ini", en));
   EXPECT_NE(en.find("#MainMenu=Main Menu"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir + "ini/Language_En.ini"));  // in the folder already there
+}
+
+TEST_F(GameRootServices, ObjectSettingsFollowTheWorldFolder) {
+  std::filesystem::create_directories(dir + "INI");
+  std::ofstream(dir + "INI/objwelt3.INI") << "[7]\r\nLayerBack=0\r\n";
+  game->res.sWelt = "Welt3";
+  ASSERT_TRUE(load_objsettings(*game));
+  EXPECT_FALSE(game->settings.nobjflags[7].LayerBack);
+  EXPECT_TRUE(game->settings.nobjflags[6].LayerBack);
+  std::string text;
+  ASSERT_TRUE(game->files.ReadText("Ini\\ObjWelt3.ini", text));
+  EXPECT_NE(text.find("aboveTile=1"), std::string::npos);  // the missing keys were added
+  EXPECT_FALSE(game->files.Exists("Ini\\ObjWelt1.ini"));
 }
 
 }  // namespace
