@@ -4,7 +4,9 @@
 
 #include "engine/g2_camera.h"
 #include "engine/g2_graphics.h"
+#include "engine/g2_primitives_2d.h"
 #include "engine/g2_render.h"
+#include "engine/g2_render_2d.h"
 #include "engine/g2_render_modes.h"
 #include "engine/g2_timer.h"
 #include "platform/window.h"
@@ -37,6 +39,8 @@ TG2Result TG2App::Initialize() {
   if (G2ResFail(r)) return r;
   BindPlugs();
   m_g2->RequestMod(m_Render);
+  m_g2->RequestMod(m_Render2D);
+  m_g2->RequestMod(m_Prim2D);
   m_g2->RequestMod(m_RenderModes);
   if (G2ResOk(m_g2->RequestMod(m_Cam))) m_Cam->SetPerspective();
   m_Running = true;
@@ -90,6 +94,8 @@ TG2Result TG2App::Finalize() {
   m_Tmr->SetEnabled(false);
   if (m_Cam) m_g2->ReleaseMod(m_Cam);
   if (m_RenderModes) m_g2->ReleaseMod(m_RenderModes);
+  if (m_Prim2D) m_g2->ReleaseMod(m_Prim2D);
+  if (m_Render2D) m_g2->ReleaseMod(m_Render2D);
   if (m_Render) m_g2->ReleaseMod(m_Render);
   if (m_PlugInput) m_g2->ReleasePlug(m_PlugInput);
   if (m_PlugGraphics) m_g2->ReleasePlug(m_PlugGraphics);
@@ -108,6 +114,8 @@ void TG2App::Tick() {
 void TG2App::DestroyCore() {
   if (!m_g2) return;
   m_Render = nullptr;
+  m_Render2D = nullptr;
+  m_Prim2D = nullptr;
   m_RenderModes = nullptr;
   m_Cam = nullptr;
   m_PlugTimer = nullptr;

@@ -9,6 +9,8 @@ class TG2PlugTimer;
 class TG2PlugGraphics;
 class TG2Render;
 class TG2RenderModes;
+class TG2Render2D;
+class TG2Primitives2D;
 class TG2Camera;
 
 // The application frame. The game derives its application object from it and overrides
@@ -64,6 +66,8 @@ public:
   TG2PlugGraphics* PlugGraphics() const { return m_PlugGraphics; }
   TG2PlugInput* PlugInput() const { return m_PlugInput; }
   TG2Render* Render() const { return m_Render; }
+  TG2Render2D* Render2D() const { return m_Render2D; }
+  TG2Primitives2D* Prim2D() const { return m_Prim2D; }
   TG2RenderModes* RenderModes() const { return m_RenderModes; }
   TG2Camera* Cam() const { return m_Cam; }
 
@@ -89,9 +93,11 @@ private:
   TG2PlugTimer* m_PlugTimer = nullptr;
   TG2PlugGraphics* m_PlugGraphics = nullptr;
   TG2PlugInput* m_PlugInput = nullptr;
-  // Requested in this order and released in reverse. The 2D/3D renderers and primitives
-  // join between m_Render and m_RenderModes.
+  // Requested in this order and released in reverse. The 3D renderer joins after
+  // m_Render2D and the 3D primitives after m_Prim2D.
   TG2Render* m_Render = nullptr;
+  TG2Render2D* m_Render2D = nullptr;
+  TG2Primitives2D* m_Prim2D = nullptr;
   TG2RenderModes* m_RenderModes = nullptr;
   TG2Camera* m_Cam = nullptr;
   uint32_t m_AppTime = 0;

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "engine/g2_graphics.h"
+#include "engine/g2_primitives_2d.h"
+#include "engine/g2_render_modes.h"
 #include "engine/g2_timer.h"
 #include "game/flow/game.h"
 #include "game/flow/game_resources.h"
@@ -79,6 +81,15 @@ TG2Result TMyApp::Initialize() {
     if (g2() && g2()->Initialized() && G2ResFail(request_resource_managers(g.res, *g2(), g.files)))
       throw std::runtime_error("resource managers refused");
   });
+
+  // The fade overlay: a black rectangle over the whole back buffer.
+  if (!g.hooks.draw_fade_overlay) {
+    g.hooks.draw_fade_overlay = [this](uint8_t alpha) {
+      if (!Prim2D() || !Gfx()) return;
+      if (RenderModes()) RenderModes()->BlendModeNormal();
+      Prim2D()->DrawRect(0.0f, 0.0f, float(Gfx()->Width()), float(Gfx()->Height()), TG2Color(0, 0, 0, alpha));
+    };
+  }
 
   guard(g.errorlog, "Fehler beim Init Engines", [&] {
     g.engine = std::make_unique<TG2Group>();

@@ -255,7 +255,7 @@ TEST_F(AppTest, LoopPumpsAndTicksUntilTheWindowAsksToQuit) {
 }
 
 TEST_F(AppTest, FinalizeGivesBackPlugsAndModules) {
-  EXPECT_EQ(app->g2()->ModCount(), 3u);  // render, render modes, camera
+  EXPECT_EQ(app->g2()->ModCount(), 5u);  // render, 2D render, 2D primitives, render modes, camera
   EXPECT_NE(app->Cam(), nullptr);
   EXPECT_EQ(app->Finalize(), grOk);
   EXPECT_FALSE(app->g2()->Initialized());

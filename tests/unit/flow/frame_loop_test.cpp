@@ -255,6 +255,9 @@ TEST_F(FlowTest, ScreenFrameFadesInOnceAndSkipsWhenItCannotRender) {
   EXPECT_TRUE(game->flow.bolscreenstarted);
   EXPECT_TRUE(game->flow.bolfadein);
   EXPECT_EQ(window.swaps, 1);
+  ASSERT_EQ(gpu.Draws().size(), 1u) << "the black overlay over the still dark screen";
+  EXPECT_TRUE(gpu.Draws()[0].state.blend);
+  EXPECT_EQ(gpu.Draws()[0].state.srcColor, platform::GpuBlendFactor::SrcAlpha);
   game->flow.nfade = 0.7f;
   game->clock.nframetime = 0.0;
   screen_frame(*game, "Menu", [&] { ++drawn; });
