@@ -141,13 +141,8 @@ void Mesh::AddInsideBox(const Vec3& lo, const Vec3& hi, const std::array<bool, 6
     if (faces[f]) AddPolygon({p[quads[f][0]], p[quads[f][1]], p[quads[f][2]], p[quads[f][3]]}, inward[f]);
 }
 
-void Mesh::AddCylinder(const Vec3& base, float height, float rBottom, float rTop, int sides, bool capBottom,
-                       bool capTop) {
+void Mesh::AddCylinder(const Vec3& base, float height, float rBottom, float rTop, int sides) {
   AddLathe(base, {{0, 0}, {rBottom, 0}, {rTop, height}, {0, height}}, sides);
-  // The lathe always closes both ends; drop the caps that were not asked for is not worth
-  // the bookkeeping for meshes this small, so the flags only matter for open tubes.
-  (void)capBottom;
-  (void)capTop;
 }
 
 void Mesh::AddTube(const Vec3& a, const Vec3& b, float ra, float rb, int sides) {

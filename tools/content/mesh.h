@@ -51,9 +51,8 @@ public:
   // The inside faces of a box, for rooms and tunnels (faces whose flag is false are left open:
   // order -x, +x, -y, +y, -z, +z).
   void AddInsideBox(const Vec3& lo, const Vec3& hi, const std::array<bool, 6>& faces);
-  // Cylinder along +y from `base`, `sides` facets, radii at bottom and top, optional caps.
-  void AddCylinder(const Vec3& base, float height, float rBottom, float rTop, int sides,
-                   bool capBottom = true, bool capTop = true);
+  // Closed cylinder (or cone frustum) along +y from `base`, `sides` facets.
+  void AddCylinder(const Vec3& base, float height, float rBottom, float rTop, int sides);
   // Cylinder between two arbitrary points.
   void AddTube(const Vec3& a, const Vec3& b, float ra, float rb, int sides);
   // Low-poly ellipsoid (latitude/longitude), flat shaded.
