@@ -72,6 +72,7 @@ void TG2TexturedQuad::Finalize() {
   m_Array = {};
   m_Vertices = {};
   m_Effect.Release();
+  m_Core = nullptr;
 }
 
 void TG2TexturedQuad::Draw(const TG2Texture2DBase* texture, float x, float y, float width, float height,
@@ -82,7 +83,7 @@ void TG2TexturedQuad::Draw(const TG2Texture2DBase* texture, float x, float y, fl
 
 void TG2TexturedQuad::Draw(const TG2Texture2DBase* texture, float x, float y, float width, float height,
                            const TG2Rect& uv, TG2Color color) {
-  if (!m_Array || !m_Core->Graphics()->Device()) return;
+  if (!m_Array || !m_Core || !m_Core->Graphics()->Device()) return;
   platform::GpuDevice& d = *m_Core->Graphics()->Device();
   uint8_t c[4] = {color.r(), color.g(), color.b(), color.a()};
   QuadVertex v[4] = {{x, y, uv.left, uv.top, {}},
