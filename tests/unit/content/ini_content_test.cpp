@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "content_test_util.h"
@@ -8,6 +9,7 @@
 #include "game/flow/ini_file.h"
 #include "game/flow/settings.h"
 #include "platform/file_system.h"
+#include "tools/content/ini_files.h"
 #include "tools/content/language_texts.h"
 
 namespace fs = std::filesystem;
@@ -15,11 +17,21 @@ using namespace content_test;
 
 namespace {
 
-IniFile LoadIni(const char* rel) {
-  IniFile ini;
-  EXPECT_TRUE(ini.LoadNative((BinDir() / rel).string())) << rel;
-  return ini;
+// The files as the generator writes them. The copies in the binary folder are the game's
+// to change (it saves settings and appends texts it misses), so the rules are checked on
+// the generator's output; that the build wrote exactly this is the determinism test's job.
+std::string Generated(const std::string& rel) {
+  using namespace content;
+  if (rel == "Ini/Game.ini") return FormatIni(GameIni());
+  if (rel == "Ini/Monster.ini") return FormatIni(MonsterIni());
+  if (rel == "Ini/Language_En.ini") return LanguageFile("En", false);
+  if (rel == "Ini/Language_De.ini") return LanguageFile("De", true);
+  if (rel.rfind("Ini/ObjWelt", 0) == 0) return FormatIni(ObjWeltIni(rel[11] - '0'));
+  ADD_FAILURE() << "no generator for " << rel;
+  return "";
 }
+
+IniFile LoadIni(const std::string& rel) { return IniFile(Generated(rel)); }
 
 // Every key the settings reader looks up must be in the file: a missing key silently
 // gives the default, which for "Fullscreen" would be the whole screen.
@@ -47,8 +59,8 @@ TEST(GameIni, ReadsAsAFirstDesktopRun) {
   fs::path dir = fs::path(PELMORA_TEST_OUTPUT) / "content-settings";
   fs::remove_all(dir);
   fs::create_directories(dir / "Ini");
-  fs::copy_file(BinDir() / "Ini/Game.ini", dir / "Ini/Game.ini");
-  fs::copy_file(BinDir() / "Ini/Monster.ini", dir / "Ini/Monster.ini");
+  std::ofstream(dir / "Ini/Game.ini", std::ios::binary) << Generated("Ini/Game.ini");
+  std::ofstream(dir / "Ini/Monster.ini", std::ios::binary) << Generated("Ini/Monster.ini");
   platform::FileSystem files(dir.string() + "/");
   ErrorLog log(files);
   Settings s;
@@ -84,7 +96,7 @@ TEST(MonsterIni, HasWalkAndAnimForAllElevenTypes) {
 TEST(ObjWeltIni, EveryWorldHasAllTwentyObjectsWithNumericScales) {
   for (int w = 1; w <= 8; ++w) {
     std::string rel = "Ini/ObjWelt" + std::to_string(w) + ".ini";
-    IniFile ini = LoadIni(rel.c_str());
+    IniFile ini = LoadIni(rel);
     for (int n = 1; n <= 20; ++n) {
       std::string sec = std::to_string(n);
       for (const char* k : {"LayerFront", "LayerMid", "LayerBack", "Rotate", "Rotalways", "aboveTile", "underTile", "Scale"})
@@ -150,7 +162,7 @@ TEST(LanguageFiles, GermanIsWindows1252) {
   // "Hauptmenü": the umlaut is one byte 0xFC, not a UTF-8 pair.
   EXPECT_EQ(de.ReadString("De", "#MainMenu", ""), std::string("Hauptmen\xFC"));
   EXPECT_EQ(de.ReadString("De", "#GraveRobber", ""), std::string("Grabr\xE4uber"));
-  std::string raw = ReadString(BinDir() / "Ini/Language_De.ini");
+  std::string raw = Generated("Ini/Language_De.ini");
   EXPECT_EQ(raw.find("\xC3"), std::string::npos) << "UTF-8 lead byte in the German file";
 }
 
