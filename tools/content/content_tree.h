@@ -24,6 +24,9 @@ public:
   bool WritePNG(std::string_view gamePath, const platform::ImageRGBA& img);
   bool WriteX(std::string_view gamePath, const XScene& scene);
 
+  // Records a failure of a generator; the run then ends with an error.
+  void Fail(std::string message) { m_Errors.push_back(std::move(message)); }
+
   const std::string& Root() const { return m_Root; }
   size_t FilesWritten() const { return m_Names.size(); }
   size_t FilesChanged() const { return m_Changed; }

@@ -13,16 +13,16 @@ void WriteFonts(ContentTree& tree) {
   // outline and shadow) still fit 64 pixels on a 1024 texture. Body text: the plain face,
   // 32-pixel cells on 512. Both outlined so they read over any
   // background.
-  struct Spec {
+  struct FontChoice {
     const char* file;
     const char* face;
     const char* name;
     int size;
     int outline;
   };
-  const Spec specs[2] = {{"Data\\KRfont.g2f", "DejaVu Sans Condensed Bold", "KRFont", 38, 3},
+  const FontChoice fonts[2] = {{"Data\\KRfont.g2f", "DejaVu Sans Condensed Bold", "KRFont", 38, 3},
                          {"Data\\KRfont2.g2f", "DejaVu Sans", "KRFont2", 17, 2}};
-  for (const Spec& s : specs) {
+  for (const FontChoice& s : fonts) {
     fontgen::FontGenOptions o;
     o.face = s.face;
     o.faceName = s.name;
@@ -34,7 +34,7 @@ void WriteFonts(ContentTree& tree) {
     if (fontgen::WriteG2F(o, bytes, &error))
       tree.WriteBytes(s.file, bytes);
     else
-      tree.WriteText(std::string(s.file) + ".error", error);  // shows up as a missing font
+      tree.Fail(std::string("font ") + s.file + ": " + error);
   }
 }
 
