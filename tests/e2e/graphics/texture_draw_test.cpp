@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -68,8 +69,10 @@ protected:
     window = platform::CreateSdlWindow(desc, &error);
     ASSERT_NE(window, nullptr) << error;
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir = std::string(PELMORA_TEST_OUTPUT) + "/graphics_e2e/";
-    logPath = dir + name + ".log";
+    // A folder per test: ctest runs the tests of this file side by side.
+    dir = std::string(PELMORA_TEST_OUTPUT) + "/graphics_e2e/" + name + "/";
+    logPath = dir + "G2Log.txt";
+    std::filesystem::create_directories(dir);
     fs = std::make_unique<platform::FileSystem>(dir);
     TG2CoreSetup s;
     s.logPath = logPath;
