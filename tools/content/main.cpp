@@ -6,7 +6,6 @@
 #include <string>
 
 #include "tools/content/content_tree.h"
-#include "tools/content/editor_assets.h"
 #include "tools/content/generate.h"
 
 int main(int argc, char** argv) {
