@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <map>
+#include <set>
 
 #include "content_test_util.h"
 #include "engine/g2_font_file.h"
@@ -42,11 +44,22 @@ TEST(ContentTree, HoldsTheFilesOfThisDelivery) {
 }
 
 // Meshes address the whole allocated texture, which is the image rounded up to a power of
-// two: any other size would show a transparent band.
+// two: any other size would show a transparent band. Only pictures drawn flat on the screen
+// through their own rectangle may have any size.
 TEST(ContentTree, EveryImageUnderDataHasPowerOfTwoSides) {
+  const std::set<std::string> screenPictures = {
+      "pelmora2.png", "button.png", "button_shadow.png", "upgradebutton.png", "upgradebutton_shadow.png",
+      "infofeld.png", "infofeld_shadow.png", "bar_empty.png", "bar1_full.png", "mauszeiger.png", "pause.png",
+      "gameover.png", "credits1.png", "credits2.png", "portrait1.png", "portrait2.png", "info.png",
+      "cursorkeys.png", "wasdkeys.png", "altspacekeys.png", "joystick.png", "iconsmith.png",
+      "heart_interface.png", "bullet_interface.png", "interfacerocket.png", "interfacekey.png",
+      "interfacerune.png", "levelmap.png", "arrow.png"};
   auto pngs = FilesWithExtension(BinDir() / "Data", ".png");
   ASSERT_GT(pngs.size(), 150u);
   for (const auto& p : pngs) {
+    std::string lower = p.filename().string();
+    for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (p.parent_path() == BinDir() / "Data" && screenPictures.count(lower)) continue;
     auto bytes = ReadBytes(p);
     platform::ImageRGBA img;
     std::string err;
