@@ -65,4 +65,5 @@ int32_t TG2Mesh::RagdollIndex(const std::string& nodeName) const {
   return -1;
 }
 
-std::unique_ptr<TG2MeshInst> TG2Mesh::InstanceCreate() const { return std::make_unique<TG2MeshInst>(m_Rig); }
+// Instances made here draw with the mesh's GPU buffers, not only pose its rig.
+std::unique_ptr<TG2MeshInst> TG2Mesh::InstanceCreate() const { return std::make_unique<TG2MeshInst>(this); }
