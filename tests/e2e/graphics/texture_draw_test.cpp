@@ -6,9 +6,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/g2_core.h"
+#include "engine/g2_effect.h"
 #include "engine/g2_graphics.h"
 #include "engine/g2_render.h"
 #include "engine/g2_render_modes.h"
@@ -235,4 +237,44 @@ TEST_F(TextureDrawTest, MissingAndCorruptImagesFailWithALogLine) {
   EXPECT_EQ(mgr->CreateTexture2DFromFile("Broken", "Data\\Broken.png", 8), nullptr);
   EXPECT_TRUE(LogHas("[==Textures==] - (E) Texture Load Failed (Broken): "));
   EXPECT_EQ(mgr->Count(), 0u);
+}
+
+TEST_F(TextureDrawTest, CullingKeepsClockwiseFacesOnScreenAndInRenderTargets) {
+  // Positions straight in clip space; the default state culls counter-clockwise faces.
+  TG2Effect fx;
+  ASSERT_EQ(fx.Create(core.get(), "Flat",
+                      {"in vec2 a_Pos;\nvoid main() { gl_Position = g2_ToGL(vec4(a_Pos, 0.5, 1.0)); }\n",
+                       "out vec4 o;\nvoid main() { o = vec4(1.0, 1.0, 0.0, 1.0); }\n",
+                       {{"a_Pos", 0}}}),
+            grOk);
+  // Left half: clockwise as seen (bottom-left, top, bottom-right). Right half: the same
+  // triangle wound the other way.
+  const float tris[] = {-0.9f, -0.5f, -0.5f, 0.5f, -0.1f, -0.5f,   //
+                        0.1f,  -0.5f, 0.9f,  -0.5f, 0.5f, 0.5f};
+  platform::GpuBuffer vb =
+      Gpu().CreateBuffer(platform::GpuBufferKind::Vertex, sizeof tris, tris, platform::GpuBufferUsage::Static);
+  platform::GpuVertexArray va =
+      Gpu().CreateVertexArray({{vb, 8, {{0, 2, platform::GpuAttribType::Float, false, false, 0}}}}, {});
+  TG2Texture2DRT* rt = mgr->CreateTexture2DRT("Map", 128, 128);
+  ASSERT_NE(rt, nullptr);
+  auto drawAndGrab = [&](const std::string& name, int size) {
+    render->Clear(true, TG2Color(0xFF000000u), true, 1.0f);
+    fx.Use();
+    Gpu().Draw(va, platform::GpuPrimitive::Triangles, 0, 6);
+    return Grab(name, size, size);
+  };
+  core->Graphics()->SetViewPort(0, 0, kW, kH);
+  platform::ImageRGBA screen = drawAndGrab("graphics_cull_screen", kW);
+  core->Graphics()->SetRenderTargetTexture2D(rt);
+  platform::ImageRGBA target = drawAndGrab("graphics_cull_target", 128);
+  core->Graphics()->SetRenderTargetDefault();
+  for (auto [img, s, where] : {std::tuple{&screen, kW, "screen"}, std::tuple{&target, 128, "render target"}}) {
+    ExpectColor(*img, s * 3 / 10, s / 2, {255, 255, 0}, 0, where);   // clockwise: drawn
+    ExpectColor(*img, s * 7 / 10, s / 2, {0, 0, 0}, 0, where);       // counter-clockwise: culled
+    // And upright: the apex is at the top, the base near the bottom.
+    ExpectColor(*img, s * 3 / 10, s * 27 / 100, {0, 0, 0}, 0, where);
+    ExpectColor(*img, s * 3 / 10, s * 70 / 100, {255, 255, 0}, 0, where);
+  }
+  Gpu().DestroyVertexArray(va);
+  Gpu().DestroyBuffer(vb);
 }
