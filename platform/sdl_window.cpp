@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/text_encoding.h"
 #include "platform/window.h"
 
 namespace {
@@ -187,27 +188,13 @@ private:
         break;
       }
       case SDL_TEXTINPUT: {
-        // One event per typed 8-bit character; characters outside Latin-1 are dropped.
-        const unsigned char* s = reinterpret_cast<const unsigned char*>(ev.text.text);
-        while (*s) {
-          unsigned c = *s;
-          int len = 1;
-          if (c >= 0x80) {
-            if ((c & 0xE0) == 0xC0 && s[1]) {
-              c = ((c & 0x1F) << 6) | (s[1] & 0x3F);
-              len = 2;
-            } else {
-              c = 0x100;
-              while (s[len] && (s[len] & 0xC0) == 0x80) ++len;
-            }
-          }
-          s += len;
-          if (c < 0x100) {
-            WindowEvent t;
-            t.type = EventType::TextInput;
-            t.text = char(c);
-            Emit(t);
-          }
+        // One event per typed character, in the game's 8-bit code page (so the euro sign
+        // and the other characters at 0x80..0x9F survive); what it cannot hold is dropped.
+        for (char c : Utf8ToCp1252(ev.text.text)) {
+          WindowEvent t;
+          t.type = EventType::TextInput;
+          t.text = c;
+          Emit(t);
         }
         return;
       }
