@@ -40,6 +40,9 @@ void TG2Graphics::BuildOffer() {
 }
 
 TG2Result TG2Graphics::DoInitialize() {
+  // They need no device, so they are ready even when the engine runs headless.
+  Transforms.Initialize(m_Core);
+  Lights.Initialize(m_Core);
   m_Window = m_Core->Handle();
   if (!m_Device && m_Window && m_Window->ContextValid()) {
     std::string error;
@@ -144,6 +147,8 @@ void TG2Graphics::DoFinalize() {
   m_Device = nullptr;
   m_Window = nullptr;
   m_DeviceLost = false;
+  Lights.Finalize();
+  Transforms.Finalize();
 }
 
 bool TG2Graphics::CanRender() const {

@@ -6,10 +6,12 @@
 
 #include "engine/g2_core.h"
 #include "engine/g2_graphics_params.h"
+#include "engine/g2_lights.h"
 #include "engine/g2_math.h"
 #include "engine/g2_render_states.h"
 #include "engine/g2_sampler_states.h"
 #include "engine/g2_texture_stage_states.h"
+#include "engine/g2_transforms.h"
 #include "platform/gpu_device.h"
 
 class TG2PlugTimer;
@@ -77,6 +79,10 @@ public:
   TG2RenderStates RenderStates;
   TG2SamplerStates SamplerStates;
   TG2TextureStageStates TextureStageStates;
+  // The one set of matrices and lights of this device. Everything that draws reads these,
+  // so a view set once reaches every renderer. Reset each time the engine starts.
+  TG2Transforms Transforms;
+  TG2Lights Lights;
 
   // Viewport in pixels of the current target, top-left origin.
   void SetViewPort(int x, int y, int width, int height);

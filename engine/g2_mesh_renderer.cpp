@@ -77,6 +77,17 @@ void TG2MeshRenderer::Finalize() {
   m_Device = nullptr;
 }
 
+void TG2MeshRenderer::Forget() {
+  m_Sm3 = Program{};
+  m_Fixed = Program{};
+  m_Palette = {};
+  m_Device = nullptr;
+}
+
+void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu) {
+  Draw(inst, gpu, m_Gfx.Transforms, m_Gfx.Lights);
+}
+
 void TG2MeshRenderer::SetupLightsSm3(const TG2Transforms& xf, const TG2Lights& lights) {
   TG2LightParams lp;
   lights.GatherForMesh(lp, xf.AppliedV(), m_Gfx.RenderStates.Ambient());

@@ -22,6 +22,9 @@ public:
   // Compiles both programs. grFail with the compiler's words in `log` when either fails.
   TG2Result Initialize(std::string* log = nullptr);
   void Finalize();
+  // The device went down without us (the core was torn down after a failure): drop the
+  // handles without calling it, as it no longer exists.
+  void Forget();
   bool Initialized() const { return bool(m_Sm3.program) && bool(m_Fixed.program); }
 
   // The engine's shader switch: per-pixel lighting with maps, or the per-vertex path.
@@ -31,6 +34,8 @@ public:
   // projection of `xf` and the applied lights of `lights`; geoms outside the view
   // frustum are skipped when the instance culls. Leaves the cull mode as it found it.
   void Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu, const TG2Transforms& xf, const TG2Lights& lights);
+  // The same with the graphics engine's own matrices and lights, as the game draws.
+  void Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu);
 
   // Geoms drawn and skipped by the frustum since the last reset (for tests and the
   // frame statistics).
