@@ -1,5 +1,6 @@
 // Pelmora II: creates the window, the game state and the application object, runs the
 // frame loop and shuts everything down in order.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -30,6 +31,15 @@ private:
   Game& m_Game;
 };
 
+// The default framebuffer is made with the multisample count the settings ask for:
+// "Antialiasing" n > 0 picks the n-th of the counts 2, 4, 8, 16; the window steps down
+// from there when the display cannot give it.
+platform::WindowDesc window_desc(const Settings& settings) {
+  platform::WindowDesc desc;
+  if (settings.Antialiasing > 0) desc.samples = 1 << std::min(settings.Antialiasing, 4);
+  return desc;
+}
+
 }  // namespace
 
 int main() {
@@ -48,7 +58,7 @@ int main() {
   game->clock.nactiverange = 12;
 
   std::string error;
-  std::unique_ptr<platform::IWindow> window = platform::CreateSdlWindow(platform::WindowDesc{}, &error);
+  std::unique_ptr<platform::IWindow> window = platform::CreateSdlWindow(window_desc(game->settings), &error);
   if (!window) {
     std::fprintf(stderr, "Pelmora II: cannot open the window: %s\n", error.c_str());
     game->write_errorlog("Error creating window");

@@ -47,11 +47,18 @@ public:
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    m_Window = SDL_CreateWindow(desc.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
-                                desc.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (!m_Window) return Fail(error, "SDL_CreateWindow");
-    m_Context = SDL_GL_CreateContext(m_Window);
-    if (!m_Context) return Fail(error, "SDL_GL_CreateContext");
+    for (int samples = desc.samples > 1 ? desc.samples : 0;; samples /= 2) {
+      if (samples < 2) samples = 0;
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+      m_Window = SDL_CreateWindow(desc.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  desc.width, desc.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+      if (m_Window) m_Context = SDL_GL_CreateContext(m_Window);
+      if (m_Context) break;
+      if (samples == 0) return Fail(error, m_Window ? "SDL_GL_CreateContext" : "SDL_CreateWindow");
+      if (m_Window) SDL_DestroyWindow(m_Window);
+      m_Window = nullptr;
+    }
     SDL_GL_MakeCurrent(m_Window, m_Context);
     PinGlDriver();
     m_Vsync = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;

@@ -51,6 +51,9 @@ struct WindowDesc {
   int width = 1024;
   int height = 768;
   bool vsync = true;
+  // Multisample count for the default framebuffer (0 or 1: none). A count the display
+  // cannot give steps down by halves until one can.
+  int samples = 0;
 };
 
 // The real window: SDL2 with an OpenGL 3.3 core context. Returns null and fills `error`
