@@ -4,7 +4,10 @@
 #include "engine/g2_graphics.h"
 #include "engine/g2_input.h"
 #include "engine/g2_log_header.h"
+#include "engine/g2_mesh_loader_registry.h"
+#include "engine/g2_mesh_loader_x.h"
 #include "engine/g2_network.h"
+#include "engine/g2_shared_fonts.h"
 #include "engine/g2_timer.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -99,6 +102,9 @@ TG2Core::TG2Core(const TG2CoreSetup& setup) : m_HeaderWindow(setup.headerWindow)
   m_StartVramMb = gl.availableVramMb;
   m_Log->Start(G2LogHeader(platform::QuerySystemFacts(), m_HeaderWindow ? &gl : nullptr));
   m_Log->Write("Application started.");
+  m_MeshLoaders = std::make_unique<TG2MeshLoaderRegistry>();
+  m_MeshLoaders->Register(TG2MeshLoaderX::Class(), m_Log.get());
+  m_SharedFonts = std::make_unique<TG2SharedFonts>(this);
 
   m_Timer = std::make_unique<TG2Timer>();
   m_Graphics = std::make_unique<TG2Graphics>();
@@ -109,6 +115,7 @@ TG2Core::TG2Core(const TG2CoreSetup& setup) : m_HeaderWindow(setup.headerWindow)
 
 TG2Core::~TG2Core() {
   if (m_Initialized) Finalize();
+  m_SharedFonts.reset();
   m_FailedMods.clear();
   // Freed in reverse order of creation.
   m_Network.reset();
@@ -151,6 +158,9 @@ TG2Result TG2Core::Initialize() {
 TG2Result TG2Core::Finalize() {
   if (!m_Initialized) return grRedundantCall;
   m_Log->Write("Finalization Started.", "Core");
+  // The shared fonts' manager is a module of ours: given back while we are still up, so
+  // it is neither reported as forgotten nor freed after the device has gone.
+  m_SharedFonts->Release();
   m_Initialized = false;
   m_Timer->SetEnabled(false);
   for (int i = 4; i >= 0; --i) {

@@ -22,6 +22,8 @@ class TG2Graphics;
 class TG2Audio;
 class TG2Input;
 class TG2Network;
+class TG2MeshLoaderRegistry;
+class TG2SharedFonts;
 
 // Root of the engine's class tree.
 class TG2Class {
@@ -180,6 +182,11 @@ public:
   TG2Engine* EngineAt(int index) const;
 
   TG2Log& Log() { return *m_Log; }
+  // The mesh loaders every mesh manager of this core asks; holds the ".x" loader from the
+  // start, others may be added.
+  TG2MeshLoaderRegistry& MeshLoaders() { return *m_MeshLoaders; }
+  // Fallback fonts by face and size; given back before the engines go down.
+  TG2SharedFonts& SharedFonts() { return *m_SharedFonts; }
   platform::IClock& Clock() const { return *m_Clock; }
 
   // grNotInitialized (creating nothing) while the core is down. Otherwise constructs the
@@ -248,6 +255,8 @@ private:
   std::unique_ptr<platform::IClock> m_OwnClock;
   platform::IClock* m_Clock = nullptr;
   std::unique_ptr<TG2Log> m_Log;
+  std::unique_ptr<TG2MeshLoaderRegistry> m_MeshLoaders;
+  std::unique_ptr<TG2SharedFonts> m_SharedFonts;
   long m_StartVramMb = -1;
   const platform::IWindow* m_HeaderWindow = nullptr;
   std::unique_ptr<TG2Timer> m_Timer;

@@ -13,6 +13,8 @@ TG2MeshMgr::~TG2MeshMgr() {
 
 const TG2MeshLoaderRegistry& TG2MeshMgr::Loaders() {
   if (m_Loaders) return *m_Loaders;
+  // A manager of a core asks the core's loaders, so one registered there reaches all.
+  if (m_Core) return m_Core->MeshLoaders();
   if (!m_OwnLoaders) {
     m_OwnLoaders = std::make_unique<TG2MeshLoaderRegistry>();
     m_OwnLoaders->Register(TG2MeshLoaderX::Class(), nullptr);

@@ -19,8 +19,8 @@ public:
   ~TG2MeshMgr() override;
   const char* ClassName() const override { return "TG2MeshMgr"; }
 
-  // The loaders to ask, normally the core's. Without one the manager keeps its own list
-  // holding the ".x" loader.
+  // The loaders to ask instead of the core's. Without them a manager of a core asks the
+  // core's; one without a core keeps its own list holding the ".x" loader.
   void SetLoaders(const TG2MeshLoaderRegistry* loaders) { m_Loaders = loaders; }
   // Where file names are resolved; by default the folder of the executable.
   void SetFileSystem(const platform::FileSystem* fs) { m_FileSystem = fs; }
