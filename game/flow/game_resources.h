@@ -5,6 +5,7 @@
 
 class TG2Core;
 class TG2MeshMgr;
+class TG2MeshRenderer;
 class TG2TextureMgr;
 namespace platform {
 class FileSystem;
@@ -19,6 +20,8 @@ struct GameResources {
   TG2MeshMgr* meshestemp = nullptr;
   TG2TextureMgr* textures = nullptr;
   TG2TextureMgr* texturestemp = nullptr;
+  // Draws the mesh instances; the application owns it and clears this when it goes.
+  TG2MeshRenderer* meshrenderer = nullptr;
 
   // "Welt1" .. "Welt8", or "" while no world is chosen (logo and briefing cutscenes).
   std::string sWelt;

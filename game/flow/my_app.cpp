@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/g2_graphics.h"
+#include "engine/g2_mesh_renderer.h"
 #include "engine/g2_primitives_2d.h"
 #include "engine/g2_render_modes.h"
 #include "engine/g2_timer.h"
@@ -17,7 +18,30 @@ TMyApp::TMyApp(Game& game, const TG2CoreSetup& setup) : TG2App(setup), m_Game(ga
 
 TMyApp::~TMyApp() {
   if (g2() && g2()->Initialized()) Finalize();
+  // Still here when a failure took the core down before Finalize could run.
+  StopMeshRenderer();
   if (m_Game.app == this) m_Game.app = nullptr;
+}
+
+bool TMyApp::StartMeshRenderer() {
+  StopMeshRenderer();
+  // One per device: running without one there is nothing to draw with.
+  if (!Gfx() || !Gfx()->Device()) return true;
+  auto renderer = std::make_unique<TG2MeshRenderer>(*Gfx());
+  renderer->Shader = m_Game.settings.Shader;
+  if (G2ResFail(renderer->Initialize())) return false;
+  m_MeshRenderer = std::move(renderer);
+  m_Game.res.meshrenderer = m_MeshRenderer.get();
+  return true;
+}
+
+void TMyApp::StopMeshRenderer() {
+  m_Game.res.meshrenderer = nullptr;
+  if (!m_MeshRenderer) return;
+  // Once the core is gone, so is its device and everything made on it.
+  if (g2() && g2()->Initialized()) m_MeshRenderer->Finalize();
+  else m_MeshRenderer->Forget();
+  m_MeshRenderer.reset();
 }
 
 template <class Fn>
@@ -78,8 +102,10 @@ TG2Result TMyApp::Initialize() {
       g.flow.nscalex = float(w) / 1024.0f;
       g.flow.nscaley = float(h) / 768.0f;
     }
-    if (g2() && g2()->Initialized() && G2ResFail(request_resource_managers(g.res, *g2(), g.files)))
-      throw std::runtime_error("resource managers refused");
+    const bool managers = !(g2() && g2()->Initialized()) || G2ResOk(request_resource_managers(g.res, *g2(), g.files));
+    const bool meshes = StartMeshRenderer();
+    if (!managers) throw std::runtime_error("resource managers refused");
+    if (!meshes) throw std::runtime_error("mesh programs refused");
   });
 
   // The fade overlay: a black rectangle over the whole back buffer.
@@ -118,6 +144,7 @@ TG2Result TMyApp::Finalize() {
     if (m_Game.bonusengine) m_Game.bonusengine->FreeItems();
     m_Game.engine.reset();
     m_Game.bonusengine.reset();
+    StopMeshRenderer();
     if (g2()) release_resource_managers(m_Game.res, *g2());
     r = TG2App::Finalize();
   });

@@ -1,7 +1,10 @@
 #pragma once
+#include <memory>
+
 #include "engine/g2_app.h"
 
 struct Game;
+class TG2MeshRenderer;
 
 // The game's application object: the engine calls its hooks, it runs the game.
 class TMyApp : public TG2App {
@@ -19,6 +22,8 @@ public:
   bool AppClose = false;
 
   Game& game() const { return m_Game; }
+  // The renderer of the graphics device, from Initialize to Finalize; null without a device.
+  TG2MeshRenderer* MeshRenderer() const { return m_MeshRenderer.get(); }
 
 private:
   // The last line of defence: whatever no routine caught is written to the error log
@@ -27,5 +32,10 @@ private:
   template <class Fn>
   void Shield(Fn&& fn) noexcept;
 
+  // False when the device would not build the mesh programs.
+  bool StartMeshRenderer();
+  void StopMeshRenderer();
+
   Game& m_Game;
+  std::unique_ptr<TG2MeshRenderer> m_MeshRenderer;
 };
