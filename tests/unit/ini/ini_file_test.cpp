@@ -10,33 +10,17 @@
 #include <sstream>
 
 #include "platform/file_system.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder per test, so tests never see each other's files.
-class IniFolder : public ::testing::Test {
+class IniFolder : public ScratchFolderTest {
 protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(PELMORA_TEST_OUTPUT) / "ini" / (std::string(info->test_suite_name()) + "_" + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Ini");
-    files = std::make_unique<platform::FileSystem>(dir.string());
+    MakeFolder("ini", {"Ini"});
   }
-  void Put(const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel, std::ios::binary) << text;
-    files->InvalidateCache();
-  }
-  std::string Get(const std::string& rel) {
-    std::ifstream in(dir / rel, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  fs::path dir;
-  std::unique_ptr<platform::FileSystem> files;
 };
 
 const char* kGame =

@@ -10,39 +10,24 @@
 #include "game/flow/ini_file.h"
 #include "game/flow/text_helpers.h"
 #include "platform/file_system.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // A game folder whose names use another letter case than the game asks for.
-class SettingsFolder : public ::testing::Test {
+class SettingsFolder : public ScratchFolderTest {
 protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(PELMORA_TEST_OUTPUT) / "settings" / (std::string(info->test_suite_name()) + "_" + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "iNI");
-    files = std::make_unique<platform::FileSystem>(dir.string());
+    MakeFolder("settings", {"iNI"});
     log = std::make_unique<ErrorLog>(*files);
-  }
-  void Put(const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel, std::ios::binary) << text;
-    files->InvalidateCache();
-  }
-  std::string Get(const std::string& rel) {
-    std::ifstream in(dir / rel, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
   }
   bool Logged(const std::string& msg) {
     IniFile doc;
     doc.Load(*files, "Errorlog.txt");
     return doc.KeyExists("Pelmora2", msg);
   }
-  fs::path dir;
-  std::unique_ptr<platform::FileSystem> files;
   std::unique_ptr<ErrorLog> log;
 };
 
