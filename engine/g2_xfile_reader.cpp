@@ -619,31 +619,26 @@ bool TG2XFileReader::SkipObject() {
   return true;
 }
 
-bool TG2XFileReader::ReadDword(uint32_t& value) {
+// Both number kinds come off the file the same way; only their range checks differ.
+bool TG2XFileReader::ReadNumber(double& value) {
   if (Failed()) return false;
+  if (m_Binary) return BinListValue(value);
+  SkipSpaceAndSeparators();
+  if (m_Pos >= m_End || !IsNumberStart(*m_Pos)) return Fail("expected a number");
+  return ParseNumber(value);
+}
+
+bool TG2XFileReader::ReadDword(uint32_t& value) {
   double v;
-  if (m_Binary) {
-    if (!BinListValue(v)) return false;
-  } else {
-    SkipSpaceAndSeparators();
-    if (m_Pos >= m_End || !IsNumberStart(*m_Pos)) return Fail("expected a number");
-    if (!ParseNumber(v)) return false;
-  }
+  if (!ReadNumber(v)) return false;
   if (!(v >= 0 && v <= 4294967295.0)) return Fail("integer out of range");
   value = uint32_t(v);
   return true;
 }
 
 bool TG2XFileReader::ReadFloat(float& value) {
-  if (Failed()) return false;
   double v;
-  if (m_Binary) {
-    if (!BinListValue(v)) return false;
-  } else {
-    SkipSpaceAndSeparators();
-    if (m_Pos >= m_End || !IsNumberStart(*m_Pos)) return Fail("expected a number");
-    if (!ParseNumber(v)) return false;
-  }
+  if (!ReadNumber(v)) return false;
   // Out-of-range doubles and binary NaNs would poison every blend and box downstream.
   if (!std::isfinite(v) || std::fabs(v) > 3.0e38) v = 0;
   value = float(v);

@@ -78,6 +78,7 @@ private:
   TItem NextBinary(std::string& templateName, std::string& name);
   bool SkipBinBlock();
   bool BinListValue(double& value);
+  bool ReadNumber(double& value);  // a text or binary number, before any range check
 
   std::vector<uint8_t> m_Inflated;
   const uint8_t* m_Begin = nullptr;
