@@ -3,21 +3,7 @@
 #include <cmath>
 
 #include "engine/g2_camera.h"
-
-namespace {
-
-void ExpectMatNear(const TG2Mat& a, const TG2Mat& b, float eps = 1e-5f) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.m[r][c], b.m[r][c], eps) << "row " << r << " col " << c;
-}
-
-void ExpectVecNear(const TG2Vec3& a, const TG2Vec3& b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-
-}  // namespace
+#include "support/math_expect.h"
 
 TEST(Camera, LookingDownZIsAPureTranslation) {
   TG2Camera cam;

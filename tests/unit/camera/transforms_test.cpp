@@ -4,19 +4,9 @@
 
 #include "engine/g2_camera.h"
 #include "engine/g2_transforms.h"
+#include "support/math_expect.h"
 
 namespace {
-
-void ExpectMatNear(const TG2Mat& a, const TG2Mat& b, float eps = 1e-5f) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.m[r][c], b.m[r][c], eps) << "row " << r << " col " << c;
-}
-
-void ExpectVecNear(const TG2Vec3& a, const TG2Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct TransformsFixture : ::testing::Test {
   void SetUp() override {
@@ -33,11 +23,11 @@ struct TransformsFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(TransformsFixture, EyeAxesAndBillboard) {
-  ExpectVecNear(t.Vpos(), cam.Pos());
+  ExpectVecNear(t.Vpos(), cam.Pos(), 1e-4f);
   TG2Vec3 x, y, z;
   cam.GetViewSpaceVectors(x, y, z);
   // Vdir is the view's x axis (the camera's right), kept as it always was.
-  ExpectVecNear(t.Vdir(), x);
+  ExpectVecNear(t.Vdir(), x, 1e-4f);
   TG2Mat rot = t.V();
   rot.m[3][0] = rot.m[3][1] = rot.m[3][2] = 0;
   ExpectMatNear(t.Vb() * rot, TG2Mat());

@@ -3,15 +3,11 @@
 #include <cmath>
 
 #include "engine/g2_math.h"
+#include "support/math_expect.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-void ExpectMatNear(const TG2Mat& a, const TG2Mat& b, float eps = 1e-5f) {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], eps) << "row " << i << " col " << j;
-}
 
 // The same rotation: q and -q.
 void ExpectSameRotation(const TG2Quat& a, const TG2Quat& b, float eps = 1e-5f) {
