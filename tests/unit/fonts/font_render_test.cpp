@@ -19,6 +19,7 @@
 #include "platform/image_io.h"
 #include "platform/null_gpu_device.h"
 #include "support/fake_window.h"
+#include "support/null_core.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     logPath = std::string(PELMORA_TEST_OUTPUT) + "/fonts_" + info->name() + ".log";
-    TG2CoreSetup s;
-    s.logPath = logPath;
-    s.clock = &clock;
-    core = std::make_unique<TG2Core>(s);
-    core->SetHandle(&window);
-    core->Graphics()->SetDevice(&gpu);
-    core->Graphics()->InitParams.m_Width = 1024;
-    core->Graphics()->InitParams.m_Height = 768;
+    core = MakeNullDeviceCore(logPath, clock, window, gpu);
     ASSERT_TRUE(G2ResOk(core->Initialize()));
     ASSERT_EQ(core->RequestMod(fonts), grOk);
     ASSERT_EQ(core->RequestMod(r2d), grOk);

@@ -13,6 +13,7 @@
 #include "platform/image_io.h"
 #include "platform/null_gpu_device.h"
 #include "support/fake_window.h"
+#include "support/null_core.h"
 
 // A core whose graphics engine draws on the in-memory device, with its log in the test
 // output folder.
@@ -27,14 +28,7 @@ protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     logPath = std::string(PELMORA_TEST_OUTPUT) + "/graphics_" + info->test_suite_name() + "_" + info->name() + ".log";
-    TG2CoreSetup s;
-    s.logPath = logPath;
-    s.clock = &clock;
-    core = std::make_unique<TG2Core>(s);
-    core->SetHandle(&window);
-    core->Graphics()->SetDevice(&gpu);
-    core->Graphics()->InitParams.m_Width = 1024;
-    core->Graphics()->InitParams.m_Height = 768;
+    core = MakeNullDeviceCore(logPath, clock, window, gpu);
   }
 
   void TearDown() override { core.reset(); }

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/null_gpu_device.h"
 #include "support/fake_window.h"
+#include "support/null_core.h"
 
 namespace {
 
@@ -40,15 +41,8 @@ protected:
   std::vector<std::string> events;
 
   void Start(bool withJoystick) {
-    TG2CoreSetup s;
-    s.logPath = std::string(PELMORA_TEST_OUTPUT) + "/input_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
-    s.clock = &clock;
-    core = std::make_unique<TG2Core>(s);
-    core->SetHandle(&window);
-    core->Graphics()->SetDevice(&gpu);
-    core->Graphics()->InitParams.m_Width = 1024;
-    core->Graphics()->InitParams.m_Height = 768;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    core = MakeNullDeviceCore(std::string(PELMORA_TEST_OUTPUT) + "/input_" + info->name() + ".log", clock, window, gpu);
     if (withJoystick) core->Input()->SetJoystick(std::make_unique<FakeJoystick>(&pad));
     ASSERT_EQ(core->Initialize(), grOk);
     ASSERT_EQ(core->RequestPlug(plug), grOk);

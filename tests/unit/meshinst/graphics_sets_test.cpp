@@ -12,6 +12,7 @@
 #include "platform/null_gpu_device.h"
 #include "support/fake_window.h"
 #include "support/mesh_fixture.h"
+#include "support/null_core.h"
 
 namespace {
 
@@ -21,14 +22,8 @@ class GraphicsSets : public ::testing::Test {
 protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    TG2CoreSetup s;
-    s.logPath = std::string(PELMORA_TEST_OUTPUT) + "/meshinst_" + info->name() + ".log";
-    s.clock = &clock;
-    core = std::make_unique<TG2Core>(s);
-    core->SetHandle(&window);
-    core->Graphics()->SetDevice(&device);
-    core->Graphics()->InitParams.m_Width = 1024;
-    core->Graphics()->InitParams.m_Height = 768;
+    core = MakeNullDeviceCore(std::string(PELMORA_TEST_OUTPUT) + "/meshinst_" + info->name() + ".log", clock,
+                              window, device);
     ASSERT_EQ(core->Initialize(), grOk);
     renderer = std::make_unique<TG2MeshRenderer>(*core->Graphics());
     ASSERT_EQ(renderer->Initialize(), grOk);
