@@ -21,6 +21,7 @@
 #include "platform/gpu_device.h"
 #include "platform/image_io.h"
 #include "platform/window.h"
+#include "support/test_window.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
@@ -52,13 +53,8 @@ protected:
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     std::string error;
-    platform::WindowDesc desc;
-    desc.width = kCell;
-    desc.height = kCell;
-    desc.vsync = false;
-    window = platform::CreateSdlWindow(desc, &error);
+    window = OpenTestWindow(kCell, kCell, &error);
     ASSERT_NE(window, nullptr) << error;
     fs::path out = fs::path(PELMORA_TEST_OUTPUT) / "content-engine";
     fs::create_directories(out);

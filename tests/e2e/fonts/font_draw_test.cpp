@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "platform/font_rasterizer.h"
 #include "platform/image_io.h"
 #include "platform/window.h"
+#include "support/test_window.h"
 
 namespace {
 
@@ -37,13 +37,8 @@ protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
     if (platform::FontRasterizer::FindFontFile("DejaVu Sans").empty()) GTEST_SKIP() << "DejaVu Sans not installed";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     std::string error;
-    platform::WindowDesc desc;
-    desc.width = kW;
-    desc.height = kH;
-    desc.vsync = false;
-    window = platform::CreateSdlWindow(desc, &error);
+    window = OpenTestWindow(kW, kH, &error);
     ASSERT_TRUE(window) << error;
     TG2CoreSetup s;
     s.logPath = std::string(PELMORA_TEST_OUTPUT) + "/e2e_fonts_G2Log.txt";
@@ -53,11 +48,7 @@ protected:
     core->Graphics()->InitParams.m_Height = kH;
     ASSERT_TRUE(G2ResOk(core->Initialize()));
     ASSERT_NE(core->Graphics()->Device(), nullptr);
-    // Mesa's driver is unloaded at exit, which leaves LeakSanitizer with unreadable stacks
-    // for the driver's own leftovers, so the suppressions cannot match them. Keeping the
-    // driver mapped lets them be recognised as the driver's.
-    for (const char* lib : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"})
-      dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    KeepGLDriverMapped();
     ASSERT_EQ(core->RequestMod(fonts), grOk);
     ASSERT_EQ(core->RequestMod(r2d), grOk);
     ASSERT_EQ(core->RequestMod(prim), grOk);

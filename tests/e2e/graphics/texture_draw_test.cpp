@@ -19,6 +19,7 @@
 #include "platform/file_system.h"
 #include "platform/image_io.h"
 #include "platform/window.h"
+#include "support/test_window.h"
 
 namespace {
 
@@ -62,13 +63,8 @@ protected:
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     std::string error;
-    platform::WindowDesc desc;
-    desc.width = kW;
-    desc.height = kH;
-    desc.vsync = false;
-    window = platform::CreateSdlWindow(desc, &error);
+    window = OpenTestWindow(kW, kH, &error);
     ASSERT_NE(window, nullptr) << error;
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     // A folder per test: ctest runs the tests of this file side by side.

@@ -13,6 +13,7 @@
 #include "platform/event_injection.h"
 #include "platform/key_codes.h"
 #include "platform/window.h"
+#include "support/test_window.h"
 
 namespace {
 
@@ -35,13 +36,8 @@ protected:
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     std::string error;
-    platform::WindowDesc desc;
-    desc.width = 800;
-    desc.height = 600;
-    desc.vsync = false;
-    window = platform::CreateSdlWindow(desc, &error);
+    window = OpenTestWindow(800, 600, &error);
     ASSERT_NE(window, nullptr) << error;
     // Attached before the engine starts, so the engine finds it as the first joystick.
     pad = platform::AttachVirtualGamepad(&error);

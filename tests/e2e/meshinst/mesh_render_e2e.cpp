@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "platform/image_io.h"
 #include "platform/window.h"
 #include "support/mesh_fixture.h"
+#include "support/test_window.h"
 
 
 namespace {
@@ -95,19 +95,10 @@ class MeshRenderE2E : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     std::string error;
-    platform::WindowDesc desc;
-    desc.caption = "mesh render test";
-    desc.width = kW;
-    desc.height = kH;
-    desc.vsync = false;
-    window = platform::CreateSdlWindow(desc, &error);
+    window = OpenTestWindow(kW, kH, &error, "mesh render test");
     ASSERT_TRUE(window) << error;
-    // Mesa's driver is unloaded at exit, leaving the leak checker unreadable stacks for the
-    // driver's own leftovers; kept mapped, they match the suppressions.
-    for (const char* lib : {"swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"})
-      dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    KeepGLDriverMapped();
     device = platform::CreateGLGpuDevice(&error);
     ASSERT_TRUE(device) << error;
     device->SetDefaultFramebufferSize(window->ClientWidth(), window->ClientHeight());
