@@ -423,6 +423,21 @@ bool TG2XFileReader::PeekToken(uint16_t& token) const {
   return true;
 }
 
+// Objects and references both may carry a name and a class id before their brace.
+bool TG2XFileReader::ReadBinOptionalNameAndGuid(std::string& name) {
+  name.clear();
+  uint16_t p = 0;
+  if (PeekToken(p) && p == kTokName) {
+    m_Pos += 2;
+    if (!ReadBinName(name)) return false;
+  }
+  if (PeekToken(p) && p == kTokGuid) {
+    m_Pos += 2;
+    if (!SkipBinTokenPayload(kTokGuid)) return false;
+  }
+  return true;
+}
+
 bool TG2XFileReader::ReadBinName(std::string& name) {
   uint32_t n = 0;
   if (!ReadU32(n)) return false;
@@ -502,16 +517,8 @@ TG2XFileReader::TItem TG2XFileReader::NextBinary(std::string& templateName, std:
       return TItem::End;
     }
     if (t == kTokOBrace) {
-      name.clear();
+      if (!ReadBinOptionalNameAndGuid(name)) return TItem::Error;
       uint16_t p = 0;
-      if (PeekToken(p) && p == kTokName) {
-        m_Pos += 2;
-        if (!ReadBinName(name)) return TItem::Error;
-      }
-      if (PeekToken(p) && p == kTokGuid) {
-        m_Pos += 2;
-        if (!SkipBinTokenPayload(kTokGuid)) return TItem::Error;
-      }
       if (!ReadU16(p) || p != kTokCBrace) {
         Fail("malformed reference");
         return TItem::Error;
@@ -528,16 +535,8 @@ TG2XFileReader::TItem TG2XFileReader::NextBinary(std::string& templateName, std:
     }
     if (t == kTokName) {
       if (!ReadBinName(templateName)) return TItem::Error;
-      name.clear();
+      if (!ReadBinOptionalNameAndGuid(name)) return TItem::Error;
       uint16_t p = 0;
-      if (PeekToken(p) && p == kTokName) {
-        m_Pos += 2;
-        if (!ReadBinName(name)) return TItem::Error;
-      }
-      if (PeekToken(p) && p == kTokGuid) {
-        m_Pos += 2;
-        if (!SkipBinTokenPayload(kTokGuid)) return TItem::Error;
-      }
       if (!ReadU16(p) || p != kTokOBrace) {
         Fail("expected '{' after \"" + templateName + "\"");
         return TItem::Error;

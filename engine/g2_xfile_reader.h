@@ -74,6 +74,7 @@ private:
   bool ReadU32(uint32_t& v);
   bool PeekToken(uint16_t& token) const;
   bool ReadBinName(std::string& name);
+  bool ReadBinOptionalNameAndGuid(std::string& name);
   bool SkipBinTokenPayload(uint16_t token);
   TItem NextBinary(std::string& templateName, std::string& name);
   bool SkipBinBlock();

@@ -48,7 +48,6 @@ protected:
     core->Graphics()->InitParams.m_Height = kH;
     ASSERT_TRUE(G2ResOk(core->Initialize()));
     ASSERT_NE(core->Graphics()->Device(), nullptr);
-    KeepGLDriverMapped();
     ASSERT_EQ(core->RequestMod(fonts), grOk);
     ASSERT_EQ(core->RequestMod(r2d), grOk);
     ASSERT_EQ(core->RequestMod(prim), grOk);

@@ -98,7 +98,6 @@ protected:
     std::string error;
     window = OpenTestWindow(kW, kH, &error, "mesh render test");
     ASSERT_TRUE(window) << error;
-    KeepGLDriverMapped();
     device = platform::CreateGLGpuDevice(&error);
     ASSERT_TRUE(device) << error;
     device->SetDefaultFramebufferSize(window->ClientWidth(), window->ClientHeight());
