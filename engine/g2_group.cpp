@@ -55,6 +55,7 @@ private:
 TG2Group::~TG2Group() {
   for (TG2GroupItem* item : m_List) item->m_Group = nullptr;
   m_List.clear();
+  m_KindsStale = true;
   std::vector<TG2GroupItem*> pending;
   pending.swap(m_NewItems);
   for (TG2GroupItem* item : pending) FreeItem(item);
@@ -66,6 +67,7 @@ void TG2Group::InsertSorted(TG2GroupItem* item) {
   auto pos = std::lower_bound(m_List.begin(), m_List.end(), item->m_Sort,
                               [](const TG2GroupItem* a, int32_t key) { return a->m_Sort < key; });
   m_List.insert(pos, item);
+  m_KindsStale = true;
 }
 
 void TG2Group::Add(TG2GroupItem* item) {
@@ -97,6 +99,7 @@ void TG2Group::MergePending() {
 
 void TG2Group::UnlinkAt(size_t index) {
   m_List.erase(m_List.begin() + static_cast<std::ptrdiff_t>(index));
+  m_KindsStale = true;
   if (!m_Updating) return;
   if (index < m_WalkIndex) {
     --m_WalkIndex;
@@ -170,6 +173,21 @@ void TG2Group::Update() {
       ++m_WalkIndex;
     }
   }
+}
+
+const std::vector<TG2GroupItem*>& TG2Group::ItemsOfKind(int32_t kind) {
+  static_assert(kMaxKinds > 0);
+  if (m_KindsStale) {
+    // Rebuilt in one pass over the list, so each kind keeps the list's order.
+    for (auto& v : m_ByKind) v.clear();
+    for (TG2GroupItem* item : m_List) {
+      const int32_t k = item->Kind();
+      if (k >= 0 && k < kMaxKinds) m_ByKind[static_cast<size_t>(k)].push_back(item);
+    }
+    m_KindsStale = false;
+  }
+  if (kind < 0 || kind >= kMaxKinds) return m_NoItems;
+  return m_ByKind[static_cast<size_t>(kind)];
 }
 
 void TG2Group::Render(int32_t pass) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
 
   virtual void Render(int32_t pass);
   virtual void Update();
+  // The kind the group files the item under for ItemsOfKind (0 .. TG2Group::kMaxKinds-1);
+  // -1 files it under none. Read when the group rebuilds its kind lists, so a kind set
+  // right after construction counts.
+  virtual int32_t Kind() const { return -1; }
 
   // Marks the item for the group's next sweep; nothing else.
   void Die() { m_Dead = true; }
@@ -46,8 +51,14 @@ private:
 
 // The container of live game objects: ordered by sort key, updated and drawn in that
 // order. Items may create items and die while the group walks its list.
+// The passes a frame draws a group in, in this order: opaque meshes, blended ones,
+// additive glows, and what lies over the scene. Items draw only in the passes they use.
+enum TG2RenderPass : int32_t { PassSolid = 0, PassAlpha = 1, PassGlow = 2, PassOverlay = 3 };
+
 class TG2Group {
 public:
+  static constexpr int32_t kMaxKinds = 16;
+
   // Called with an item just before the group frees it (sweep, FreeItems, destruction of
   // a parked item), so the owner of the group can drop references it keeps to it.
   using FreeHook = std::function<void(TG2GroupItem&)>;
@@ -80,6 +91,13 @@ public:
   // updated is unlinked at once and freed when its Update returns.
   void FreeItems();
 
+  // The live items of one kind, in list order (parked ones join when their walk ends), so
+  // a check that wants the monsters or the shots need not look at everything else. Valid
+  // until the list changes; the lists are rebuilt on the first call after a change.
+  const std::vector<TG2GroupItem*>& ItemsOfKind(int32_t kind);
+  // An item's Kind changed: it is refiled at the next ItemsOfKind.
+  void KindChanged() { m_KindsStale = true; }
+
   bool Updating() const { return m_Updating; }
   int32_t PendingCount() const { return static_cast<int32_t>(m_NewItems.size()); }
 
@@ -107,4 +125,7 @@ private:
   bool m_WalkCurrentGone = false;
   bool m_FreeCurrentAfterUpdate = false;
   FreeHook m_FreeHook;
+  std::array<std::vector<TG2GroupItem*>, kMaxKinds> m_ByKind;
+  std::vector<TG2GroupItem*> m_NoItems;
+  bool m_KindsStale = true;
 };

@@ -7,7 +7,7 @@
 
 #include "engine/g2_graphics.h"
 #include "engine/g2_timer.h"
-#include "game/flow/game.h"
+#include "game/core/game.h"
 #include "game/flow/my_app.h"
 #include "game/flow/shutdown.h"
 #include "platform/clock.h"

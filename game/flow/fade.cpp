@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/flow/game.h"
-#include "game/flow/guard.h"
+#include "game/core/game.h"
+#include "game/core/guard.h"
 
 namespace {
 constexpr double kFadeSeconds = 1.6;

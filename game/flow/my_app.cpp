@@ -8,9 +8,9 @@
 #include "engine/g2_primitives_2d.h"
 #include "engine/g2_render_modes.h"
 #include "engine/g2_timer.h"
-#include "game/flow/game.h"
-#include "game/flow/game_resources.h"
-#include "game/flow/guard.h"
+#include "game/core/game.h"
+#include "game/core/game_resources.h"
+#include "game/core/guard.h"
 #include "game/flow/render_frame.h"
 #include "game/flow/update_step.h"
 

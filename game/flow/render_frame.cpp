@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include "game/flow/game.h"
-#include "game/flow/guard.h"
+#include "game/core/game.h"
+#include "game/core/guard.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void cutscene_frame(Game& game) {
     const bool wasLogo = strcasecmp(ended.c_str(), "logo.scn") == 0;
     f.bolsceneover = true;
     set_timer_enabled(game, false);
-    call_hook(game.hooks.stop_music);
+    game.fx().stop_music();
     // The logo's resources are shared with the intro that follows it.
     call_hook(game.hooks.release_cutscene, wasLogo);
     call_hook(game.hooks.render_stop);

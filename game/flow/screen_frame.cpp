@@ -2,7 +2,7 @@
 
 #include "engine/g2_render.h"
 #include "game/flow/fade.h"
-#include "game/flow/game.h"
+#include "game/core/game.h"
 #include "game/flow/my_app.h"
 
 bool screen_frame(Game& game, const std::string& name, const std::function<void()>& draw) {

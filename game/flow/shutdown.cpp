@@ -1,13 +1,13 @@
 #include "game/flow/shutdown.h"
 
-#include "game/flow/game.h"
-#include "game/flow/guard.h"
+#include "game/core/game.h"
+#include "game/core/guard.h"
 
 void form_close(Game& game) {
   guard(game.errorlog, "Error in FormClose", [&] {
     set_timer_enabled(game, false);
     call_hook(game.hooks.save_statistics);
-    call_hook(game.hooks.stop_music);
+    game.fx().stop_music();
     guard(game.errorlog, "Error engine.FreeItems", [&] {
       if (game.engine) game.engine->FreeItems();
     });

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/flow/game.h"
-#include "game/flow/guard.h"
+#include "game/core/game.h"
+#include "game/core/guard.h"
 
 namespace {
 
@@ -64,11 +64,11 @@ void update_step(Game& game) {
     c.nlevelstep = 0.04f;
     c.nupdatedice = Dice(game, 2048);
 
-    if (game.hooks.update_sound) guard(game.errorlog, "Error sfx update", [&] { game.hooks.update_sound(); });
+    guard(game.errorlog, "Error sfx update", [&] { game.fx().update_sound(); });
 
-    if (game.settings.Particles && game.hooks.update_particles) {
-      if (!guard(game.errorlog, "Error particles update", [&] { game.hooks.update_particles(); }))
-        guard(game.errorlog, "Error particles update", [&] { call_hook(game.hooks.clear_particles); });
+    if (game.settings.Particles) {
+      if (!guard(game.errorlog, "Error particles update", [&] { game.fx().update_particles(); }))
+        guard(game.errorlog, "Error particles update", [&] { game.fx().clear_particles(); });
     }
 
     // The challenge's start prompt has buttons too.
@@ -83,6 +83,6 @@ void update_step(Game& game) {
         call_hook(game.hooks.challenge_spawn);
     }
 
-    if (Dice(game, 90) == 0) call_hook(game.hooks.jitter_lights);
+    if (Dice(game, 90) == 0) game.fx().jitter_lights();
   });
 }

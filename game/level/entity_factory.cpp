@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/g2_mesh_inst.h"
-#include "game/flow/guard.h"
+#include "game/core/guard.h"
 #include "game/level/mesh_player.h"
 
 std::unique_ptr<TG2Group>& entity_group(Game& game, EntityGroup which) {
@@ -31,7 +31,7 @@ MeshPlayer* add_player(Game& game, TG2MeshInst* body) {
   return spawn_entity<MeshPlayer>(game, EntityGroup::Engine, "Error adding player", [&](MeshPlayer& p) {
     set_mesh_player(game, &p);
     p.sanim = "NoName";
-    p.nart = ArtPlayer;
+    p.set_art(ArtPlayer);
     p.nhittime = 0;
     p.mesh = body;
     check_entity_mesh(game, p.mesh, "player");
@@ -49,10 +49,7 @@ void remove_player(Game& game) {
   guard(game.errorlog, "Error removing player", [&] {
     for (TG2Group* group : {game.engine.get(), game.bonusengine.get()}) {
       if (!group) continue;
-      for (int32_t i = 0; i < group->Count(); ++i) {
-        auto* e = dynamic_cast<KRSprite*>(group->Items(i));
-        if (e && e->nart == ArtPlayer) e->Die();
-      }
+      for (TG2GroupItem* e : entities_of(*group, ArtPlayer)) e->Die();
     }
   });
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/g2_group.h"
-#include "game/flow/game.h"
+#include "game/core/game.h"
 #include "game/level/kr_sprite.h"
 
 class MeshPlayer;

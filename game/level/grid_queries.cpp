@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "game/flow/error_log.h"
-#include "game/level/level_effects.h"
+#include "game/core/error_log.h"
+#include "game/core/game_effects.h"
+#include "game/level/kr_sprite.h"
+#include "game/level/spawn_table.h"
 #include "game/level/tile_codes.h"
 
 int cell_of(double v) {
@@ -16,7 +18,6 @@ int cell_of(double v) {
 
 namespace {
 
-constexpr int kSoundWallBreaks = 29;
 constexpr int kWallDust = 51;
 constexpr int kWallDebris = 30;
 
@@ -55,15 +56,31 @@ bool check_bonusfree(const LevelState& lv, float x, float z) {
   return c < 200 || c == tile::kUnlockedGate;
 }
 
-void destroy_wall(LevelState& lv, LevelEffects& fx, int32_t x, int32_t y) {
+void destroy_wall(LevelState& lv, GameEffects& fx, int32_t x, int32_t y) {
   lv.levelmitte.set(x, y, tile::kEmpty);
   if (lv.levelhinten.at(x, y) == tile::kOccupied) lv.levelhinten.set(x, y, tile::kEmpty);
-  fx.play_sfx(kSoundWallBreaks, float(x), float(y), 1.0f);
+  fx.play_sfx(SfxWallBreaks, float(x), float(y), 1.0f);
   fx.emit_dust(x, y, kWallDust);
   fx.emit_debris(x, y, kWallDebris);
 }
 
-bool check_bulletlevel(LevelState& lv, LevelEffects& fx, ErrorLog& log, int32_t hitKind, float x, float y) {
+bool hit_trap_or_stone(TG2Group* engine, int32_t x, int32_t y, int32_t hitKind) {
+  if (!engine) return false;
+  // Traps and stones in one walk over the list: the first of either kind wins.
+  for (int32_t i = 0; i < engine->Count(); ++i) {
+    TG2GroupItem* item = engine->Items(i);
+    if (item->Kind() != ArtFalle && item->Kind() != ArtFallStein) continue;
+    auto* e = static_cast<KRSprite*>(item);  // only entities file under these kinds
+    if (cell_of(e->x) == x && cell_of(e->y) == y) {
+      e->Hit(hitKind);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool check_bulletlevel(LevelState& lv, GameEffects& fx, ErrorLog& log, TG2Group* engine, int32_t hitKind, float x,
+                       float y) {
   try {
     const bool rocket = hitKind == 1;
     double yy = y;
@@ -76,7 +93,7 @@ bool check_bulletlevel(LevelState& lv, LevelEffects& fx, ErrorLog& log, int32_t 
       fx.shake_camera(0.5f);
       destroy_wall(lv, fx, cx, cy);
     }
-    if (fx.hit_trap_or_stone(cx, cy, hitKind)) return true;
+    if (hit_trap_or_stone(engine, cx, cy, hitKind)) return true;
     return rocket;
   } catch (...) {
     log.write_errorlog("Error in check_bulletlevel");
@@ -132,7 +149,8 @@ std::string level_statistics(const GridLayer& mitte) {
   for (uint8_t c : mitte.bytes()) {
     if (c == tile::kHeart) ++hearts;
     if (tile::IsTreasure(c)) ++treasures;
-    if (c >= tile::kMonsterFirst && c <= tile::kMonsterLast) ++monsters;
+    // Counted as construction will make them: codes past the monster types are cleared.
+    if (const SpawnEntry* e = find_spawn(SpawnLayer::Middle, c); e && e->art == ArtMonster) ++monsters;
     if (c == tile::kCryptSarcophagus || c == tile::kCryptFalling) ++bonus;
     if (c == tile::kLevelUp) ++levelup;
   }

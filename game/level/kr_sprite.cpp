@@ -1,6 +1,6 @@
 #include "game/level/kr_sprite.h"
 
-#include "game/flow/game.h"
+#include "game/core/game.h"
 
 KRSprite::KRSprite(Game& g, TG2Group* group) : TG2GroupItem(group), game(g) {}
 

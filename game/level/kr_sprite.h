@@ -98,5 +98,18 @@ public:
   TRicht richt = oben;
   TRicht lastricht = oben;
   int32_t ntyp = 0;
-  int32_t nart = 0;
+  // Set through set_art, so the group files the entity under its new kind.
+  EntityArt nart = ArtBullet;
+
+  void set_art(EntityArt art) {
+    nart = art;
+    if (Group()) Group()->KindChanged();
+  }
+  int32_t Kind() const override { return nart; }
 };
+
+// The live entities of one kind in `group`, in list order (the order every check finds
+// them in). Valid until the group's list changes.
+inline const std::vector<TG2GroupItem*>& entities_of(TG2Group& group, EntityArt art) {
+  return group.ItemsOfKind(art);
+}

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/flow/error_log.h"
-#include "game/flow/ini_file.h"
-#include "game/flow/text_helpers.h"
+#include "game/core/error_log.h"
+#include "game/core/ini_file.h"
+#include "game/core/text_helpers.h"
 #include "game/level/grid_queries.h"
 #include "game/level/tile_codes.h"
 #include "platform/file_system.h"

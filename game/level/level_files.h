@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/level/level_state.h"
+#include "game/core/level_state.h"
 
 class ErrorLog;
 namespace platform {

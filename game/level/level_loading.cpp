@@ -1,6 +1,6 @@
 #include "game/level/level_loading.h"
 
-#include "game/flow/game.h"
+#include "game/core/game.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/level/mesh_player.h"
 
-#include "game/flow/game.h"
+#include "game/core/game.h"
 
 namespace {
 template <class Fn>

@@ -1,7 +1,7 @@
 #include "game/level/start_game.h"
 
-#include "game/flow/game.h"
-#include "game/flow/guard.h"
+#include "game/core/game.h"
+#include "game/core/guard.h"
 
 void start_game(Game& game) {
   guard(game.errorlog, "Error start game", [&] {

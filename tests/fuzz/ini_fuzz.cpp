@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/flow/ini_file.h"
+#include "game/core/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/flow/error_log.h"
+#include "game/core/error_log.h"
 #include "game/level/grid_queries.h"
-#include "game/level/level_effects.h"
+#include "game/core/game_effects.h"
 #include "game/level/level_files.h"
 #include "platform/file_system.h"
 
@@ -72,13 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (user && (nwelt < 1 || nwelt > 8) ) std::abort();
   if (!r.loaded) return 0;
 
-  LevelEffects fx;
+  GameEffects fx;
   for (int i = 0; i < 64; ++i) {
     float x = float(data[i % size]) / 2.0f - 10, y = float(data[(i * 7) % size]) / 2.0f - 10;
     check_free(lv, x, y, i & 1);
     check_stand(lv, x, y, i & 2);
     check_solid(lv, i & 1, x, y);
-    check_bulletlevel(lv, fx, log, i % 3, x, y);
+    check_bulletlevel(lv, fx, log, nullptr, i % 3, x, y);
     int tx, ty;
     transport_target(lv, int(x), int(y), tx, ty);
   }

@@ -1,4 +1,4 @@
-#include "game/flow/asset_loaders.h"
+#include "game/core/asset_loaders.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "engine/g2_graphics.h"
 #include "engine/g2_mesh_mgr.h"
 #include "engine/g2_texture_mgr.h"
-#include "game/flow/game.h"
-#include "game/flow/game_resources.h"
+#include "game/core/game.h"
+#include "game/core/game_resources.h"
 #include "platform/clock.h"
 #include "platform/image_io.h"
 #include "platform/null_gpu_device.h"

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "content_test_util.h"
-#include "game/flow/error_log.h"
-#include "game/flow/ini_file.h"
-#include "game/flow/settings.h"
+#include "game/core/error_log.h"
+#include "game/core/ini_file.h"
+#include "game/core/settings.h"
 #include "platform/file_system.h"
 #include "tools/content/ini_files.h"
 #include "tools/content/language_texts.h"

@@ -9,35 +9,17 @@
 #include <vector>
 
 #include "engine/g2_mesh_inst.h"
-#include "game/flow/game.h"
+#include "game/core/game.h"
 #include "game/level/entity_factory.h"
 #include "game/level/mesh_player.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-// A fresh game in its own folder, so the error log can be read back.
-class Entities : public ::testing::Test {
+class Entities : public GameFixture {
 protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_Dir = std::filesystem::path(PELMORA_TEST_OUTPUT) / "entities" /
-            (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(m_Dir);
-    std::filesystem::create_directories(m_Dir);
-    game = std::make_unique<Game>(m_Dir.string());
-  }
-
-  std::string errorlog() const {
-    std::ifstream f(m_Dir / "Errorlog.txt");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-
-  std::unique_ptr<Game> game;
-
-private:
-  std::filesystem::path m_Dir;
+  void SetUp() override { MakeGame("entities"); }
+  std::string errorlog() const { return ErrorLogText(); }
 };
 
 // A kind of the tests' own: a plain entity at a place.
@@ -46,9 +28,9 @@ public:
   using KRSprite::KRSprite;
 };
 
-Thing* add_thing(Game& game, EntityGroup which, float x, float y, int32_t nart = ArtMonster) {
+Thing* add_thing(Game& game, EntityGroup which, float x, float y, EntityArt nart = ArtMonster) {
   return spawn_entity<Thing>(game, which, "Error creating thing", [&](Thing& t) {
-    t.nart = nart;
+    t.set_art(nart);
     t.x = x;
     t.y = y;
   });
@@ -192,7 +174,7 @@ TEST_F(Entities, RemovePlayerInABonusLevelRemovesFromBothGroups) {
   auto* bonusPlayer = spawn_entity<MeshPlayer>(*game, EntityGroup::Bonus, "Error creating bonusplayer",
                                                [&](MeshPlayer& p) {
                                                  set_mesh_player(*game, &p);
-                                                 p.nart = ArtPlayer;
+                                                 p.set_art(ArtPlayer);
                                                });
   ASSERT_NE(bonusPlayer, nullptr);
   Thing* monster = add_thing(*game, EntityGroup::Bonus, 1, 1, ArtMonster);

@@ -1,4 +1,4 @@
-#include "game/flow/error_log.h"
+#include "game/core/error_log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/flow/guard.h"
-#include "game/flow/ini_file.h"
+#include "game/core/guard.h"
+#include "game/core/ini_file.h"
 #include "platform/file_system.h"
 
 namespace fs = std::filesystem;

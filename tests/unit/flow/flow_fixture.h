@@ -9,7 +9,7 @@
 
 #include "engine/g2_graphics.h"
 #include "engine/g2_timer.h"
-#include "game/flow/game.h"
+#include "game/core/game.h"
 #include "game/flow/my_app.h"
 #include "platform/clock.h"
 #include "platform/null_gpu_device.h"

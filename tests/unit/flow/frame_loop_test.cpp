@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flow_fixture.h"
+#include "support/recording_effects.h"
 #include "game/flow/fade.h"
 #include "game/flow/update_step.h"
 
@@ -101,7 +102,11 @@ struct CutsceneRecorder {
   void Attach(Game& g) {
     g.hooks.play_cutscene_frame = [this] { calls.push_back("frame"); };
     g.hooks.release_cutscene = [this](bool keep) { calls.push_back(keep ? "release-keep" : "release"); };
-    g.hooks.stop_music = [this] { calls.push_back("stop_music"); };
+    auto fx = std::make_unique<RecordingEffects>();
+    fx->onCall = [this](const std::string& c) {
+      if (c == "stop_music") calls.push_back(c);
+    };
+    g.set_effects(std::move(fx));
     g.hooks.render_stop = [this] { calls.push_back("render_stop"); };
     g.hooks.end_cutscene = [this, &g] {
       calls.push_back(std::string("end:") + (g.app->Tmr()->Enabled() ? "timer-on" : "timer-off"));
@@ -186,15 +191,13 @@ TEST_F(FlowTest, GroupsAreLeftAloneWhileLeaving) {
 TEST_F(FlowTest, UpdateServicesRunInOrderAndFailuresAreContained) {
   StartApp();
   std::vector<std::string> calls;
-  game->hooks.update_sound = [&] {
-    calls.push_back("sound");
-    throw std::runtime_error("x");
+  auto fx = std::make_unique<RecordingEffects>();
+  fx->onCall = [&](const std::string& c) {
+    if (c == "jitter") return;  // the lights flicker at random; not part of this order
+    calls.push_back(c);
+    if (c == "sound" || c == "particles") throw std::runtime_error(c);
   };
-  game->hooks.update_particles = [&] {
-    calls.push_back("particles");
-    throw std::runtime_error("y");
-  };
-  game->hooks.clear_particles = [&] { calls.push_back("clear"); };
+  game->set_effects(std::move(fx));
   game->hooks.advance_buttons = [&](const StepTime& s) { calls.push_back("buttons " + std::to_string(s.dt)); };
   game->flow.nstate = StateMainMenu;
   TickAfter(20);

@@ -7,10 +7,10 @@
 #include "engine/g2_timer.h"
 #include "engine/g2_texture_mgr.h"
 #include "flow_fixture.h"
-#include "game/flow/asset_loaders.h"
-#include "game/flow/game_input.h"
-#include "game/flow/game_text.h"
-#include "game/flow/world_settings.h"
+#include "game/core/asset_loaders.h"
+#include "game/core/game_input.h"
+#include "game/core/game_text.h"
+#include "game/core/world_settings.h"
 #include "platform/window_event.h"
 
 namespace {

@@ -6,27 +6,25 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/flow/error_log.h"
-#include "game/level/level_effects.h"
+#include "game/core/error_log.h"
+#include "game/core/game.h"
+#include "game/level/kr_sprite.h"
 #include "platform/file_system.h"
+#include "support/recording_effects.h"
 
 namespace {
 
-// Records what a broken wall or a shot sets off.
-struct RecordingEffects : LevelEffects {
-  std::vector<int> sounds;
-  int dust = 0, debris = 0;
-  float shake = 0;
-  std::vector<std::pair<int, int>> hitCells;
-  bool trapThere = false;
-  void play_sfx(int id, float, float, float) override { sounds.push_back(id); }
-  void emit_dust(int, int, int n) override { dust += n; }
-  void emit_debris(int, int, int n) override { debris += n; }
-  void shake_camera(float s) override { shake = s; }
-  bool hit_trap_or_stone(int x, int y, int) override {
-    hitCells.emplace_back(x, y);
-    return trapThere;
+// A trap or stone that remembers the hits it took.
+struct Target : KRSprite {
+  Target(Game& g, TG2Group* group, EntityArt art, float cx, float cy, std::vector<std::string>* log, std::string n)
+      : KRSprite(g, group), hits(log), name(std::move(n)) {
+    set_art(art);
+    x = cx;
+    y = cy;
   }
+  void Hit(int32_t kind) override { hits->push_back(name + ":" + std::to_string(kind)); }
+  std::vector<std::string>* hits;
+  std::string name;
 };
 
 TEST(GridLayer, OutsideReadsEmptyAndIsNeverWritten) {
@@ -196,7 +194,7 @@ protected:
 };
 
 TEST_F(ShotCheck, RocketBreaksTheWall) {
-  EXPECT_TRUE(check_bulletlevel(lv, fx, log, 1, 5, 5));
+  EXPECT_TRUE(check_bulletlevel(lv, fx, log, nullptr, 1, 5, 5));
   EXPECT_EQ(lv.levelmitte.at(5, 5), 0);
   EXPECT_EQ(lv.levelhinten.at(5, 5), 0);  // the occupied marker behind it goes too
   EXPECT_FLOAT_EQ(fx.shake, 0.5f);
@@ -223,13 +221,37 @@ TEST_F(ShotCheck, BulletsOnlyHitTrapsAndStones) {
       {"beyond nlevelmaxx", 21, 5, false, true},
       {"beyond nlevelmaxy", 5, 21.3f, false, true},
   };
+  Game game(dir.string());
   for (auto& c : cases) {
-    fx.trapThere = c.trap;
-    EXPECT_EQ(check_bulletlevel(lv, fx, log, 0, c.x, c.y), c.want) << c.name;
+    TG2Group engine;
+    std::vector<std::string> hits;
+    // The trap stands in the cell the bullet reaches (0.2 below its height).
+    if (c.trap) new Target(game, &engine, ArtFalle, float(cell_of(c.x)), float(cell_of(c.y - 0.2)), &hits, "t");
+    EXPECT_EQ(check_bulletlevel(lv, fx, log, &engine, 0, c.x, c.y), c.want) << c.name;
+    engine.FreeItems();
   }
   EXPECT_EQ(lv.levelmitte.at(5, 5), 200);  // bullets never break walls
   EXPECT_TRUE(fx.sounds.empty());
   EXPECT_FLOAT_EQ(fx.shake, 0);
+}
+
+TEST_F(ShotCheck, TheFirstTrapOrStoneInListOrderTakesTheHit) {
+  Game game(dir.string());
+  TG2Group engine;
+  std::vector<std::string> hits;
+  new Target(game, &engine, ArtMonster, 5, 5, &hits, "monster");  // not a shot target
+  new Target(game, &engine, ArtFallStein, 5.3f, 4.8f, &hits, "stone");
+  new Target(game, &engine, ArtFalle, 5, 5, &hits, "trap");
+  new Target(game, &engine, ArtFalle, 6, 5, &hits, "elsewhere");
+  // Equal sort keys list the newest first: trap, stone, monster.
+  EXPECT_TRUE(check_bulletlevel(lv, fx, log, &engine, 0, 5, 5.2f));
+  EXPECT_EQ(hits, std::vector<std::string>{"trap:0"});
+  engine.Items(0)->Die();
+  engine.Update();
+  hits.clear();
+  EXPECT_TRUE(check_bulletlevel(lv, fx, log, &engine, 0, 5, 5.2f));
+  EXPECT_EQ(hits, std::vector<std::string>{"stone:0"});
+  engine.FreeItems();
 }
 
 TEST(GridDoors, TransportLookup) {

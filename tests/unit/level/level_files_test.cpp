@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/flow/error_log.h"
-#include "game/flow/ini_file.h"
+#include "game/core/error_log.h"
+#include "game/core/ini_file.h"
 #include "game/level/grid_queries.h"
 #include "platform/file_system.h"
 

@@ -4,19 +4,19 @@
 
 #include <filesystem>
 
-#include "game/flow/game.h"
+#include "game/core/game.h"
 #include "game/level/grid_queries.h"
+#include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-TEST(LevelLoading, GameEntersTheScreenTheResultAsksFor) {
-  fs::path dir = fs::path(PELMORA_TEST_OUTPUT) / "level_loading";
-  fs::remove_all(dir);
-  fs::create_directories(dir / "Level");
-  fs::create_directories(dir / "userlevel");
-  Game game(dir.string());
+class LevelLoading : public GameFixture {};
+
+TEST_F(LevelLoading, GameEntersTheScreenTheResultAsksFor) {
+  MakeGame("level_loading", {"Level", "userlevel"});
+  Game& game = *this->game;
   game.progress.nwelt = 2;
   game.level.levelmitte.set(4, 4, 255);
   set_edited_marker(game.level);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/level/progress.h"
+#include "game/core/progress.h"
 
 namespace {
 

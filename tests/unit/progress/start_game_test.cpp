@@ -2,15 +2,17 @@
 
 #include <filesystem>
 
-#include "game/flow/game.h"
+#include "game/core/game.h"
 #include "game/level/start_game.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-TEST(StartGame, BeginsAFreshCampaign) {
-  const auto dir = std::filesystem::path(PELMORA_TEST_OUTPUT) / "progress_start_game";
-  std::filesystem::create_directories(dir);
-  Game game(dir.string());
+class StartGame : public GameFixture {};
+
+TEST_F(StartGame, BeginsAFreshCampaign) {
+  MakeGame("progress");
+  Game& game = *this->game;
   game.flow.bolleaving = true;
   game.level.bolLoadFailed = true;
   game.level.bolUserLevel = true;

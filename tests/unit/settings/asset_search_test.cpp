@@ -1,12 +1,12 @@
-#include "game/flow/asset_search.h"
+#include "game/core/asset_search.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "game/flow/error_log.h"
-#include "game/flow/ini_file.h"
+#include "game/core/error_log.h"
+#include "game/core/ini_file.h"
 #include "platform/file_system.h"
 
 namespace fs = std::filesystem;

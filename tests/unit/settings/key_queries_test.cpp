@@ -1,11 +1,11 @@
-#include "game/flow/key_queries.h"
+#include "game/core/key_queries.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "game/flow/engine_input_reader.h"
-#include "game/flow/settings.h"
+#include "game/core/engine_input_reader.h"
+#include "game/core/settings.h"
 
 namespace {
 

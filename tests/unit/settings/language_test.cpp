@@ -1,4 +1,4 @@
-#include "game/flow/language.h"
+#include "game/core/language.h"
 
 #include <gtest/gtest.h>
 

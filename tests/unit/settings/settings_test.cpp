@@ -1,4 +1,4 @@
-#include "game/flow/settings.h"
+#include "game/core/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/flow/error_log.h"
-#include "game/flow/ini_file.h"
-#include "game/flow/text_helpers.h"
+#include "game/core/error_log.h"
+#include "game/core/ini_file.h"
+#include "game/core/text_helpers.h"
 #include "platform/file_system.h"
 #include "support/scratch_folder.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/g2_input.h"
-#include "game/flow/key_queries.h"
+#include "game/core/key_queries.h"
 
 // The key queries over the input engine's last poll. Without a joystick the axes read
 // (0, 0), as the engine reports them; start-up switches "Joystick" off in that case.

@@ -1,4 +1,4 @@
-#include "game/flow/ini_file.h"
+#include "game/core/ini_file.h"
 
 #include <charconv>
 #include <climits>

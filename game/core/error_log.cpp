@@ -1,6 +1,6 @@
-#include "game/flow/error_log.h"
+#include "game/core/error_log.h"
 
-#include "game/flow/ini_file.h"
+#include "game/core/ini_file.h"
 #include "platform/file_system.h"
 
 std::string ErrorLog::ToKey(std::string_view msg) {

@@ -1,6 +1,6 @@
-#include "game/flow/asset_search.h"
+#include "game/core/asset_search.h"
 
-#include "game/flow/error_log.h"
+#include "game/core/error_log.h"
 #include "platform/file_system.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "game/flow/game.h"
+#include "game/core/game.h"
 
 #include "engine/g2_render.h"
 #include "engine/g2_graphics.h"
 #include "engine/g2_timer.h"
-#include "game/flow/my_app.h"
+#include "engine/g2_app.h"
 
 Game::Game(std::string baseDir, platform::IClock* clk) : files(std::move(baseDir)), counter(clk) {}
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/flow/game_state.h"
+#include "game/core/game_state.h"
 
 // The flow variables every screen reads and writes. `bolUserLevel` lives with the level
 // state (LevelState), not here: one name, one place.

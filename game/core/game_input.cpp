@@ -1,8 +1,8 @@
-#include "game/flow/game_input.h"
+#include "game/core/game_input.h"
 
-#include "game/flow/engine_input_reader.h"
-#include "game/flow/game.h"
-#include "game/flow/my_app.h"
+#include "game/core/engine_input_reader.h"
+#include "game/core/game.h"
+#include "engine/g2_app.h"
 
 const TG2Input* engine_input(const Game& game) { return game.app ? game.app->Inp() : nullptr; }
 

@@ -1,4 +1,4 @@
-#include "game/flow/text_helpers.h"
+#include "game/core/text_helpers.h"
 
 std::string pad_zeros(std::string_view text, int length) {
   std::string out(text);

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/flow/ini_file.h"
+#include "game/core/ini_file.h"
 
 namespace platform {
 class FileSystem;

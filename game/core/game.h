@@ -3,23 +3,25 @@
 #include <string>
 
 #include "engine/g2_group.h"
-#include "game/flow/error_log.h"
-#include "game/flow/flow_vars.h"
-#include "game/flow/game_clock.h"
-#include "game/flow/game_hooks.h"
-#include "game/flow/game_random.h"
-#include "game/flow/game_resources.h"
-#include "game/flow/language.h"
-#include "game/flow/settings.h"
-#include "game/flow/screen_table.h"
-#include "game/level/level_state.h"
-#include "game/level/progress.h"
+#include "game/core/error_log.h"
+#include "game/core/flow_vars.h"
+#include "game/core/game_effects.h"
+#include "game/core/game_clock.h"
+#include "game/core/game_hooks.h"
+#include "game/core/game_random.h"
+#include "game/core/game_resources.h"
+#include "game/core/language.h"
+#include "game/core/settings.h"
+#include "game/core/spawn_factories.h"
+#include "game/core/screen_table.h"
+#include "game/core/level_state.h"
+#include "game/core/progress.h"
 #include "platform/file_system.h"
 
 namespace platform {
 class IClock;
 }
-class TMyApp;
+class TG2App;
 
 // The game's root object: every game-wide value lives here, grouped by concern, and
 // every routine reaches it through the Game& it is given. A test makes a fresh one.
@@ -50,18 +52,31 @@ struct Game {
 
   // The mesh and texture managers the asset loaders fill, and the world folder.
   GameResources res;
+  // The entity factories construction and the editor reach through the spawn table.
+  SpawnFactories spawns;
   ScreenTable screens;
   GameHooks hooks;
 
+  // What the rules set off outside themselves; never null (the base does nothing).
+  GameEffects& fx() const { return *effects_; }
+  // Installs the effects of the running game, or a test's recorder; null restores the
+  // silent base.
+  void set_effects(std::unique_ptr<GameEffects> effects) {
+    effects_ = effects ? std::move(effects) : std::make_unique<GameEffects>();
+  }
+
   // The application object while it exists (it is made after the game state and freed
   // before it).
-  TMyApp* app = nullptr;
+  TG2App* app = nullptr;
 
   // The time every update step advances the game by.
   static constexpr const StepTime& step() { return kUpdateStep; }
 
   int32_t Random(int32_t n) { return rnd.Random(n); }
   void write_errorlog(std::string_view msg) noexcept { errorlog.write_errorlog(msg); }
+
+private:
+  std::unique_ptr<GameEffects> effects_ = std::make_unique<GameEffects>();
 };
 
 // Lets pending window events through; never runs a tick. Callers switch the timer off

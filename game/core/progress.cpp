@@ -1,4 +1,4 @@
-#include "game/level/progress.h"
+#include "game/core/progress.h"
 
 void PlayerProgress::new_game() {
   splayername = "Player 1";

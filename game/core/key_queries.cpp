@@ -1,6 +1,6 @@
-#include "game/flow/key_queries.h"
+#include "game/core/key_queries.h"
 
-#include "game/flow/settings.h"
+#include "game/core/settings.h"
 
 namespace {
 

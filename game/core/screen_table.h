@@ -2,7 +2,7 @@
 #include <array>
 #include <functional>
 
-#include "game/flow/game_state.h"
+#include "game/core/game_state.h"
 
 struct Game;
 

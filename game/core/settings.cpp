@@ -1,10 +1,10 @@
-#include "game/flow/settings.h"
+#include "game/core/settings.h"
 
 #include <cmath>
 #include <string>
 
-#include "game/flow/error_log.h"
-#include "game/flow/ini_file.h"
+#include "game/core/error_log.h"
+#include "game/core/ini_file.h"
 #include "platform/file_system.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "game/flow/game_text.h"
+#include "game/core/game_text.h"
 
-#include "game/flow/game.h"
+#include "game/core/game.h"
 
 std::string get_text(Game& game, std::string_view text) { return game.language.get_text(game.settings.Lang, text); }

@@ -1,5 +1,5 @@
-#include "game/flow/world_settings.h"
+#include "game/core/world_settings.h"
 
-#include "game/flow/game.h"
+#include "game/core/game.h"
 
 bool load_objsettings(Game& game) { return load_objsettings(game.settings, game.files, game.res.sWelt); }

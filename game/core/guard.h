@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "game/flow/error_log.h"
+#include "game/core/error_log.h"
 
 // Every game routine runs its body (or a risky step of it) through guard: a failure writes
 // the routine's fixed message to the error log and the game carries on, because anything

@@ -1,10 +1,10 @@
-#include "game/flow/asset_loaders.h"
+#include "game/core/asset_loaders.h"
 
 #include "engine/g2_mesh_mgr.h"
 #include "engine/g2_texture_mgr.h"
-#include "game/flow/asset_search.h"
-#include "game/flow/game.h"
-#include "game/flow/my_app.h"
+#include "game/core/asset_search.h"
+#include "game/core/game.h"
+#include "engine/g2_app.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/flow/game_resources.h"
+#include "game/core/game_resources.h"
 
 #include "engine/g2_core.h"
 #include "engine/g2_mesh_mgr.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/level/grid_layer.h"
+#include "game/core/grid_layer.h"
 
 // A transport door pair of the ".doo" file. A record whose door is (0, 0) is free.
 struct DoorRecord {

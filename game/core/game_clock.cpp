@@ -1,6 +1,6 @@
-#include "game/flow/game_clock.h"
+#include "game/core/game_clock.h"
 
-#include "game/flow/game.h"
+#include "game/core/game.h"
 #include "platform/clock.h"
 
 void pick_tick_source(Game& game) {
