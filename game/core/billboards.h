@@ -3,28 +3,27 @@
 #include <cstdint>
 
 #include "engine/g2_math.h"
-#include "game/core/particle_spawn.h"
 
 struct Game;
+class TG2Texture2DBase;
 
-// One glow quad queued for the current frame: centre, width and height, colour and the
-// particle sprite it shows.
+// One queued billboard: an additive, camera-facing quad.
 struct Billboard {
   float x = 0, y = 0, z = 0;
   float width = 0, height = 0;
   TG2Color color;
-  ParticleSprite sprite = ParticleSprite::Blend;
+  TG2Texture2DBase* texture = nullptr;  // owned by its manager
 };
 
-// The billboards queued in the current frame. Rules and entities queue them while they
-// draw; the billboard pass draws the queued ones and the frame clock empties the queue
-// (the count lives with the clock values as `nbillboardcount`).
+// The billboards queued in the current frame. Entities queue them while they draw; the
+// billboard pass draws them. Their count is the frame clock's `nbillboardcount`, which
+// the frame loop resets before every frame.
 struct BillboardState {
-  static constexpr int32_t kMax = 100;
-  std::array<Billboard, kMax> entries{};
+  static constexpr int kEntries = 100;
+  std::array<Billboard, kEntries> billboards{};
 };
 
 // Queues a billboard: it takes entry `nbillboardcount`, which then counts up while below
 // 99; once 99 are queued, every further one of the frame replaces the last entry.
 void add_billboard(Game& game, float x, float y, float z, float width, float height, TG2Color color,
-                   ParticleSprite sprite = ParticleSprite::Blend);
+                   TG2Texture2DBase* texture);

@@ -1,7 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/g2_math.h"
 #include "game/level/kr_sprite.h"
+
+class TG2Graphics;
+class TG2MeshRenderer;
 
 // Shot types (`ntyp` of a shot). Pistol bullets and rockets are the player's; the rest
 // hurt the player.
@@ -28,6 +32,12 @@ public:
   // Smoke and hurt particles where it hit; every shot but a rocket dies.
   void Hit(int32_t nhitArt) override;
 
+  // Draws the shot with `renderer` and the matrices and lights of `gfx`, and queues its
+  // glow. Render does this with the game's renderer.
+  void draw(TG2MeshRenderer& renderer, TG2Graphics& gfx);
+  // Scale, tilt, facing, position.
+  TG2Mat world() const;
+
   float nyplus = 0;     // vertical rate of a magic bolt, 0 for every other type
   float nrotateto = 0;  // facing at creation
 
@@ -42,6 +52,10 @@ private:
 MeshBullet* add_bullet(Game& game, float nx, float ny, int32_t typ, TRicht xricht);
 // A bonus-level shot in `bonusengine` at (nx, ny, nz), flying in the x-z plane.
 MeshBullet* add_bonusbullet(Game& game, float nx, float ny, float nz, int32_t typ, TRicht xricht);
+
+// Loads the five shot models (with their maps when the Shader setting asks for them) and
+// the glow texture into game.bulletmeshes; part of loading the game data.
+void load_bullet_meshes(Game& game);
 
 // The vertical rate a magic bolt fired from (bx, by) gets toward a player at (px, py):
 // 0 when they share the row (less than 1 apart in height); otherwise the rate that brings
