@@ -181,7 +181,7 @@ TEST_F(Collision, CheckPlayerExemptions) {
 }
 
 TEST_F(Collision, CheckPlayerFirstInListOrderWins) {
-  ProbePlayer* player = AddPlayer(5, 5);
+  AddPlayer(5, 5);
   // Made trap then monster: the group lists the monster first.
   Probe* trap = AddProbe(ArtFalle, "trap", 5.3f, 5, 0, 0);
   Probe* monster = AddProbe(ArtMonster, "monster", 4.7f, 5, 0, 0);
@@ -199,7 +199,7 @@ TEST_F(Collision, CheckPlayerFirstInListOrderWins) {
   // A dying monster or one out of reach is passed over.
   hits.clear();
   game->engine->FreeItems();
-  player = AddPlayer(5, 5);
+  AddPlayer(5, 5);
   AddProbe(ArtMonster, "dying", 5.1f, 5, 0, 0)->status = sterben;
   AddProbe(ArtMonster, "far", 6.2f, 5, 0, 0);
   check_player(*game);
