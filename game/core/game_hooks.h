@@ -31,6 +31,9 @@ struct GameHooks {
   // Shutdown.
   std::function<void()> save_statistics;
 
+  // Places the scene lights for an entity about to be drawn at tomb point (x, y).
+  std::function<void(float x, float y)> set_lights;
+
   // A black rectangle over the whole back buffer with this alpha (0..255).
   std::function<void(uint8_t alpha)> draw_fade_overlay;
 };
