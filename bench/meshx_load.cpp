@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <sys/resource.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -137,17 +138,27 @@ double SecondsPerRound(F&& f, double budget = 1.5) {
   return (ThreadSeconds() - start) / rounds;
 }
 
+long MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt;
+}
+
 // One line per file, so a slowdown that only one kind of file shows is not averaged away.
+// Page faults per load of ours show when the allocator handed the memory of the previous
+// load back to the kernel: first touches of fresh pages are most of the cost then.
 void PrintPerFile() {
-  std::printf("\n%-32s %9s %10s", "file", "KB", "ours MB/s");
+  std::printf("\n%-32s %9s %10s %8s", "file", "KB", "ours MB/s", "faults");
 #ifdef PELMORA_HAVE_ASSIMP
   std::printf(" %12s %12s %7s %7s", "assimp MB/s", "same MB/s", "x imp", "x same");
 #endif
   std::printf("\n");
   for (const auto& s : Samples()) {
     double mb = double(s.bytes.size()) / 1e6;
-    double ours = SecondsPerRound([&] { LoadOurs(s); }, 0.25);
-    std::printf("%-32s %9.1f %10.1f", s.name.c_str(), double(s.bytes.size()) / 1e3, mb / ours);
+    long faults = MinorFaults(), loads = 0;
+    double ours = SecondsPerRound([&] { LoadOurs(s), ++loads; }, 0.25);
+    faults = MinorFaults() - faults;
+    std::printf("%-32s %9.1f %10.1f %8ld", s.name.c_str(), double(s.bytes.size()) / 1e3, mb / ours, faults / loads);
 #ifdef PELMORA_HAVE_ASSIMP
     double plain = SecondsPerRound([&] { LoadAssimp(s, 0); }, 0.25);
     double same = SecondsPerRound([&] { LoadAssimp(s, kAssimpFlags); }, 0.25);
