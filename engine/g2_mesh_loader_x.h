@@ -91,7 +91,7 @@ public:
     std::vector<TXSkinBone> Frames;
     // Per mesh vertex (after splitting) its weights are Weights[VertexStart[v]] up to
     // Weights[VertexStart[v + 1]]: one array for all, not one per vertex.
-    std::vector<uint32_t> VertexStart;
+    std::vector<size_t> VertexStart;  // split vertices repeat their weights: may pass 2^32
     std::vector<TXSkinWeight> Weights;
     uint32_t FrameCount() const { return uint32_t(Frames.size()); }
     uint32_t VertexCount() const { return VertexStart.empty() ? 0 : uint32_t(VertexStart.size() - 1); }

@@ -90,13 +90,13 @@ void TG2MeshLoaderX::ResolveReferences() {
     skin.Frames = std::move(kept);
     // Weights in the order the skin lists them, per file vertex, then copied onto every
     // vertex split from it; both lists are one array with offsets (counted first).
-    std::vector<uint32_t> sourceStart(mesh.Vertices.size() + 1, 0);
+    std::vector<size_t> sourceStart(mesh.Vertices.size() + 1, 0);
     for (const auto& bone : skin.Frames)
       for (uint32_t v : bone.VertexIndices) ++sourceStart[v + 1];
     for (size_t v = 0; v < mesh.Vertices.size(); ++v) sourceStart[v + 1] += sourceStart[v];
     std::vector<TXSkinWeight> sourceWeights(sourceStart.back());
     {
-      std::vector<uint32_t> fill(sourceStart.begin(), sourceStart.end() - 1);
+      std::vector<size_t> fill(sourceStart.begin(), sourceStart.end() - 1);
       for (size_t b = 0; b < skin.Frames.size(); ++b) {
         const auto& bone = skin.Frames[b];
         for (size_t i = 0; i < bone.VertexIndices.size(); ++i)
@@ -341,9 +341,9 @@ TG2Result TG2MeshLoaderX::ExportMesh(TG2MeshData& data) {
     out.Vertices.resize(skin.VertexCount());
     for (size_t v = 0; v < skin.VertexCount(); ++v) {
       auto& weights = out.Vertices[v].Weights;
-      uint32_t begin = skin.VertexStart[v], end = skin.VertexStart[v + 1];
+      size_t begin = skin.VertexStart[v], end = skin.VertexStart[v + 1];
       weights.reserve(end - begin);
-      for (uint32_t i = begin; i < end; ++i) weights.push_back({skin.Weights[i].FrameID, skin.Weights[i].FrameWeight});
+      for (size_t i = begin; i < end; ++i) weights.push_back({skin.Weights[i].FrameID, skin.Weights[i].FrameWeight});
       out.MaxWeights = std::max(out.MaxWeights, uint32_t(weights.size()));
     }
   }
