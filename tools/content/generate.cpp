@@ -3,10 +3,12 @@
 #include "tools/content/content_tree.h"
 #include "tools/content/editor_assets.h"
 #include "tools/content/fonts.h"
+#include "tools/content/game_data.h"
+#include "tools/content/monsters.h"
 #include "tools/content/hero_model.h"
 #include "tools/content/ini_files.h"
 #include "tools/content/particles.h"
-#include "tools/content/world1_tiles.h"
+#include "tools/content/world_tiles.h"
 
 namespace content {
 
@@ -20,7 +22,9 @@ void GenerateAll(ContentTree& tree) {
   WriteEditorAssets(tree);
   WriteParticles(tree);
   hero::WriteHeroFiles(tree);
-  WriteWorld1(tree);
+  for (const WorldStyle& w : Worlds()) WriteWorld(tree, w);
+  WriteGameData(tree);
+  WriteMonsters(tree);
 }
 
 }  // namespace content
