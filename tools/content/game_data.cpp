@@ -490,26 +490,35 @@ std::vector<Piece> AtlasPieces() {
 
 void WriteGameData(ContentTree& tree) {
   using namespace gamedata;
-  TextureSet atlas[2] = {Atlas(0), Atlas(1)};
-  auto writeTex = [&](const std::string& requested, const TextureSet& t, bool maps, const char* maskSuffix = "-mask") {
+  // The atlas is written under many names: encode each picture once.
+  struct Encoded {
+    std::vector<uint8_t> diffuse, bump, mask;
+  };
+  auto encode = [&](const TextureSet& t) {
+    Encoded e;
+    if (!platform::EncodePNG(t.diffuse, e.diffuse) || !platform::EncodePNG(t.bump, e.bump) ||
+        !platform::EncodePNG(t.mask, e.mask))
+      tree.Fail("cannot encode a game data texture");
+    return e;
+  };
+  auto write = [&](const std::string& requested, const Encoded& e, bool maps, const char* maskSuffix) {
     std::string stem = requested.substr(0, requested.rfind('.'));
-    tree.WritePNG("Data\\" + stem + ".png", t.diffuse);
+    tree.WriteBytes("Data\\" + stem + ".png", e.diffuse);
     if (maps) {
-      tree.WritePNG("Data\\" + stem + "-bump.png", t.bump);
-      tree.WritePNG("Data\\" + stem + maskSuffix + ".png", t.mask);
+      tree.WriteBytes("Data\\" + stem + "-bump.png", e.bump);
+      tree.WriteBytes("Data\\" + stem + maskSuffix + ".png", e.mask);
     }
   };
+  const Encoded atlas[2] = {encode(Atlas(0)), encode(Atlas(1))};
   for (const Piece& p : AtlasPieces()) {
     tree.WriteX("Data\\" + p.file, p.scene);
-    for (size_t i = 0; i < p.textures.size(); ++i) {
-      int var = i < p.variant.size() ? p.variant[i] : 0;
-      // The bowls' specular maps are asked for as "-MASK".
-      bool bowl = p.file.rfind("feuerschale", 0) == 0;
-      writeTex(p.textures[i], atlas[var], p.maps, bowl ? "-MASK" : "-mask");
-    }
+    // The bowls' specular maps are asked for as "-MASK".
+    const char* maskSuffix = p.file.rfind("feuerschale", 0) == 0 ? "-MASK" : "-mask";
+    for (size_t i = 0; i < p.textures.size(); ++i)
+      write(p.textures[i], atlas[i < p.variant.size() ? p.variant[i] : 0], p.maps, maskSuffix);
   }
   for (const Piece& p : FacePieces()) tree.WriteX("Data\\" + p.file, p.scene);
-  for (const auto& [name, tex] : FaceTextures()) writeTex(name, tex, name == "torleer.jpg");
+  for (const auto& [name, tex] : FaceTextures()) write(name, encode(tex), name == "torleer.jpg", "-mask");
 }
 
 }  // namespace content
