@@ -49,8 +49,6 @@ private:
   Game& m_Game;
 };
 
-bool sideways(TRicht r) { return r == links || r == rechts; }
-
 }  // namespace
 
 // --- the current player -------------------------------------------------------------

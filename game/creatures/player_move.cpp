@@ -346,20 +346,27 @@ void Mover::up() {
   }
 }
 
+// Moves `v` by `by` (either sign) toward `target`, never past it. The speeds do not
+// divide a cell exactly in floating point, so the last step of a crossing would stop a
+// rounding error short and take one more step; within a ten-thousandth it lands.
+float approach(float v, float by, float target) {
+  const float next = v + by;
+  if (std::fabs(target - next) < 1e-4f) return target;
+  return by > 0 ? std::min(target, next) : std::max(target, next);
+}
+
 void Mover::motion() {
   p.xlast = p.x;
   if (!e.bonus()) {
     const float v = s / (1.4f - float(e.nspeedup) / 9.0f);
-    if (p.x <= p.nDestX - s / 1.5f) p.x = std::min(p.nDestX, p.x + v);
-    else p.x = std::max(p.nDestX, p.x - v);
+    p.x = approach(p.x, p.x <= p.nDestX - s / 1.5f ? v : -v, p.nDestX);
   } else {
-    if (p.x <= p.nDestX - s) p.x = std::min(p.nDestX, p.x + s);
-    else p.x = std::max(p.nDestX, p.x - s);
+    p.x = approach(p.x, p.x <= p.nDestX - s ? s : -s, p.nDestX);
   }
   p.ylast = p.y;
   if (!e.bonus()) {
-    if (p.y + s / 4 < p.nDesty) p.y += s / (4.0f - float(e.nclimbup) / 2.0f);
-    else if (p.y - s / 3 > p.nDesty) p.y -= s / (3.0f - float(e.nclimbup) / 2.0f);
+    if (p.y + s / 4 < p.nDesty) p.y = approach(p.y, s / (4.0f - float(e.nclimbup) / 2.0f), p.nDesty);
+    else if (p.y - s / 3 > p.nDesty) p.y = approach(p.y, -s / (3.0f - float(e.nclimbup) / 2.0f), p.nDesty);
     else p.y = p.nDesty;
   } else {
     if (p.z < p.nDesty) p.z = std::min(p.nDesty, p.z + s);

@@ -17,7 +17,7 @@ struct NoGates : GateLocks {
   bool locked = false;
 };
 
-struct Run {
+struct MoveRun {
   LevelState lv;
   NoGates gates;
   PlayerMoveEnv env{lv, gates};
@@ -25,7 +25,7 @@ struct Run {
   std::vector<PlayerEvent> events;
   std::vector<TStatus> statuses;  // every status the player went through, in order
 
-  Run(const std::vector<std::string>& rows, TStatus status = Stehen, TRicht richt = rechts) {
+  MoveRun(const std::vector<std::string>& rows, TStatus status = Stehen, TRicht richt = rechts) {
     AsciiLevel at = build_level(lv, rows);
     st.x = st.nDestX = at.px;
     st.y = st.nDesty = at.py;
@@ -44,10 +44,11 @@ struct Run {
     for (int i = 0; i < out.count; ++i) events.push_back(out.events[size_t(i)]);
     if (statuses.back() != st.status) statuses.push_back(st.status);
   }
-  // Holds `c`; the step count at which (x, y) was first reached, or -1.
+  // Presses `c` for one step and lets go; the step count at which (x, y) was first
+  // reached, or -1.
   int StepsTo(const PlayerCommands& c, float x, float y, int limit = 400) {
     for (int i = 1; i <= limit; ++i) {
-      Step(c);
+      Step(i == 1 ? c : PlayerCommands{});
       if (st.x == x && st.y == y) return i;
     }
     return -1;
@@ -100,7 +101,7 @@ TEST(PlayerMove, CrossingAndClimbingTakeTheirSteps) {
       {"climb down", onRope, klettern, 0, 0, Down(), 3, 2, 75},
   };
   for (const TimingCase& c : cases) {
-    Run r(c.rows, c.status);
+    MoveRun r(c.rows, c.status);
     if (c.rows == rope) {  // he stands at the foot of the rope
       r.st.x = r.st.nDestX = 3;
       r.st.y = r.st.nDesty = 1;
@@ -114,7 +115,7 @@ TEST(PlayerMove, CrossingAndClimbingTakeTheirSteps) {
 }
 
 TEST(PlayerMove, AGapWithoutARopeBlocks) {
-  Run r({
+  MoveRun r({
       "          ",
       "   P      ",
       "#### #####",
@@ -125,13 +126,14 @@ TEST(PlayerMove, AGapWithoutARopeBlocks) {
 }
 
 TEST(PlayerMove, ARopeOverTheGapIsLeaptAtAndClimbed) {
-  Run r({
+  MoveRun r({
       "    |     ",
       "   P|     ",
       "#### #####",
   });
   EXPECT_EQ(r.StepsTo(Right(), 4, 1), 35);
-  EXPECT_EQ(r.statuses, (std::vector<TStatus>{Stehen, Gehen, anspringen, klettern}));
+  // He sets off and leaps in the same step.
+  EXPECT_EQ(r.statuses, (std::vector<TStatus>{Stehen, anspringen, klettern}));
   // Up the rope from there.
   for (int i = 0; i < 100; ++i) r.Step(Up());
   EXPECT_EQ(r.st.y, 2.0f);
@@ -140,18 +142,19 @@ TEST(PlayerMove, ARopeOverTheGapIsLeaptAtAndClimbed) {
 
 TEST(PlayerMove, JumpingOffARopeLandsBesideIt) {
   // He hangs on the rope facing right; left turns him and he jumps to the ledge.
-  Run r(
+  MoveRun r(
       {
           "    |     ",
           "    P     ",
-          "### |  ###",
-          "###    ###",
+          "####|  ###",
+          "####   ###",
       },
       klettern);
   r.lv.levelmitte.set(4, 2, tile::kRopeMiddle);
   for (int i = 0; i < 80; ++i) r.Step(i < 5 ? Left() : PlayerCommands{});
   EXPECT_EQ(r.st.x, 3.0f);
   EXPECT_EQ(r.st.y, 2.0f);
+  ASSERT_GE(r.statuses.size(), 2u);
   EXPECT_EQ(r.statuses[1], abspringen);
 }
 
@@ -177,7 +180,7 @@ TEST(PlayerMove, DownAtADoor) {
   for (const DoorCase& c : cases) {
     std::string front = "          ";
     front[3] = c.door;
-    Run r({front, "##########"});
+    MoveRun r({front, "##########"});
     r.st.x = r.st.nDestX = 3, r.st.y = r.st.nDesty = 1, r.st.yreihe = 1;
     r.lv.levelvorne.set(3, 1, uint8_t(c.door == 'E' ? tile::kExit : c.door == 'C' ? tile::kCryptSarcophagus
                                                                                     : tile::kTransportDoor));

@@ -144,8 +144,8 @@ TEST_F(PlayerScenario, Table) {
        {
            "    |     ",
            "    P     ",
-           "### |  ###",
-           "###    ###",
+           "####|  ###",
+           "####   ###",
        },
        [](Game& g, MeshPlayer& p) {
          g.level.levelmitte.set(4, 2, tile::kRopeMiddle);
@@ -175,7 +175,9 @@ TEST_F(PlayerScenario, Table) {
     for (const Phase& ph : c.script) {
       input.keys = ph.keys;
       for (int i = 0; i < ph.steps; ++i) Step();
-      if (ph.status >= 0) EXPECT_EQ(player->status, TStatus(ph.status));
+      if (ph.status >= 0) {
+        EXPECT_EQ(player->status, TStatus(ph.status));
+      }
     }
     EXPECT_EQ(player->x, c.x);
     EXPECT_EQ(player->y, c.y);
@@ -259,7 +261,9 @@ TEST_F(PlayerScenario, Hits) {
     const bool hurt = c.heartsAfter != c.hearts;
     EXPECT_EQ(fx->particles.size(), hurt ? 9u : 0u);
     EXPECT_EQ(player->nhittime, hurt ? 1.0f : 0.0f);
-    if (!hurt) EXPECT_EQ(player->nanimpos, animpos) << "the animation goes on undisturbed";
+    if (!hurt) {
+      EXPECT_EQ(player->nanimpos, animpos) << "the animation goes on undisturbed";
+    }
   }
 }
 
