@@ -9,7 +9,8 @@
 #include "game/core/game_input.h"
 #include "game/core/engine_input_reader.h"
 #include "game/core/guard.h"
-#include "game/creatures/player_shots.h"
+#include "game/creatures/collision.h"
+#include "game/creatures/mesh_bullet.h"
 #include "game/creatures/player_anim.h"
 #include "game/level/entity_factory.h"
 #include "game/level/grid_queries.h"
@@ -196,8 +197,8 @@ void MeshPlayer::step() {
   PlayerMoveState st = move_state();
   player_camera_sway(r.ncamyaw, r.ncampitch, st, dt, game.clock.nlevelstep,
                      state == StateAction || state == StateBonusLevel, game.settings.Cam == 0, dying);
-  if (state == StateAction) player_contacts(game);
-  else if (state == StateBonusLevel) player_contacts_bonus(game);
+  if (state == StateAction) check_player(game);
+  else if (state == StateBonusLevel) CheckItemsBonus(game);
 }
 
 // Gates, door passages and the doorway (tomb only). False ends the step.

@@ -8,7 +8,7 @@
 #include "engine/g2_app.h"
 #include "game/core/game.h"
 #include "game/core/guard.h"
-#include "game/creatures/player_shots.h"
+#include "game/creatures/mesh_bullet.h"
 #include "game/creatures/mesh_player.h"
 #include "game/creatures/player_anim.h"
 #include "game/level/grid_queries.h"
@@ -51,6 +51,8 @@ void MeshPlayer::animate(float dt) {
   nanimpos += dt * player_anim_speed(status, nanimpos, state == StateAction, game.progress.nspeedup,
                                      float(yreihe) != y);
   if (nanimpos >= float(nanimend) * 10.0f) check_playeranim();
+  // The contact checks see the body as it stands now.
+  pose_mesh(sanim, nanimpos);
 }
 
 void MeshPlayer::check_playeranim() {
@@ -131,12 +133,12 @@ void MeshPlayer::fire_shot() {
     if (nrotatey == 0) dir = rechts, dz = 0.2f;
     else if (std::fabs(nrotatey - kPi / 2) < 0.1f) dir = unten, dz = 0;
     else if (std::fabs(nrotatey + kPi / 2) < 0.1f) dir = oben, dz = 0;
-    player_add_bonusbullet(game, x, y + 0.4f, z + dz, 0, dir);
+    add_bonusbullet(game, x, y + 0.4f, z + dz, BulletPistol, dir);
     fired = true;
   } else if (sideways_facing()) {
     const float side = richt == links ? -1.0f : 1.0f;
-    player_add_bullet(game, x + side * 0.5f, y + h, 0, richt);
-    if (rifle) player_add_bullet(game, x + side * 0.55f, y + h + 0.05f, 0, richt);
+    add_bullet(game, x + side * 0.5f, y + h, BulletPistol, richt);
+    if (rifle) add_bullet(game, x + side * 0.55f, y + h + 0.05f, BulletPistol, richt);
     fired = true;
   }
   if (fired) {
@@ -149,7 +151,7 @@ void MeshPlayer::fire_rocket() {
   auto& pr = game.progress;
   if (pr.nrockets >= 1 && sideways_facing() && game.flow.nstate != StateBonusLevel) {
     const float side = richt == links ? -1.0f : 1.0f;
-    player_add_bullet(game, x + side * 0.5f, y, 1, richt);
+    add_bullet(game, x + side * 0.5f, y, BulletRocket, richt);
     GameEffects& fx = game.fx();
     for (int i = 0; i < 4; ++i) {
       ParticleSpawn p;
@@ -278,7 +280,8 @@ void MeshPlayer::draw(TG2MeshRenderer& renderer, TG2Graphics& g) {
   const uint32_t parts = player_parts(status);
   auto put = [&](TG2MeshInst* inst) {
     if (!inst || !inst->Mesh()) return;
-    inst->FrameSet(sanim, nanimpos);
+    if (inst == mesh) pose_mesh(sanim, nanimpos);
+    else inst->FrameSet(sanim, nanimpos);
     inst->ComputeTransforms();
     renderer.Draw(*inst, inst->Mesh()->Gpu());
   };

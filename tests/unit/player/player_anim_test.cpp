@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/game.h"
+#include "game/creatures/mesh_bullet.h"
 #include "game/creatures/mesh_player.h"
 #include "game/creatures/player_anim.h"
 #include "player_fixture.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr int32_t kRocket = 1;  // the shot type of a rocket
 
 struct Shot {
   float x, y;
@@ -117,6 +117,8 @@ TEST_F(PlayerAnim, FireSequence) {
     Run(200);
     EXPECT_EQ(statuses, c.sequence);
     ASSERT_EQ(shots.size(), c.shots.size());
+    // Shots made in one frame are listed in no particular order.
+    std::sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) { return a.x < b.x; });
     for (size_t i = 0; i < shots.size(); ++i) {
       EXPECT_NEAR(shots[i].x, c.shots[i].x, 1e-5f) << i;
       EXPECT_NEAR(shots[i].y, c.shots[i].y, 1e-5f) << i;
@@ -153,7 +155,7 @@ TEST_F(PlayerAnim, Rockets) {
     EXPECT_EQ(statuses, (std::vector<TStatus>{feuern2, rakete, Stehen}));
     ASSERT_EQ(shots.size(), c.fired);
     if (c.fired) {
-      EXPECT_EQ(shots[0].typ, kRocket);
+      EXPECT_EQ(shots[0].typ, BulletRocket);
       EXPECT_NEAR(shots[0].x, 6.5f, 1e-5f);
       EXPECT_NEAR(shots[0].y, 1.0f, 1e-5f);
       EXPECT_EQ(std::count(fx->sounds.begin(), fx->sounds.end(), SfxRocketLaunch), 1);
