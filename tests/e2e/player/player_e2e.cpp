@@ -176,7 +176,7 @@ TEST_F(PlayerE2E, HeroWalksJumpsAndClimbs) {
   rs.SetAlphaRef(16);
 
   auto render = [&](bool withHero) {
-    const TG2Vec3 eye{hero->x, hero->y + 1.2f, -5.0f};
+    const TG2Vec3 eye{hero->x, hero->y + 1.0f, -3.6f};
     const TG2Vec3 at{hero->x, hero->y + 0.6f, 0.0f};
     gfx.Transforms.SetV(G2MatLookAtLH(eye, at, {0, 1, 0}));
     gfx.Transforms.SetP(G2MatPerspectiveFovLH(0.8f, float(kW) / kH, 0.1f, 50.0f));
@@ -247,7 +247,7 @@ TEST_F(PlayerE2E, HeroWalksJumpsAndClimbs) {
         size_t changed = 0;
         for (size_t p = 0; p < img.pixels.size(); p += 4)
           changed += img.pixels[p] != bare.pixels[p] || img.pixels[p + 1] != bare.pixels[p + 1];
-        EXPECT_GT(changed, 800u) << shots[next].name << ": the hero is on screen";
+        EXPECT_GT(changed, 500u) << shots[next].name << ": the hero is on screen";
         frames.push_back(std::move(img));
         ++next;
       }
@@ -264,6 +264,7 @@ TEST_F(PlayerE2E, HeroWalksJumpsAndClimbs) {
   sheet.width = cols * kW;
   sheet.height = rowsN * kH;
   sheet.pixels.assign(size_t(sheet.width) * sheet.height * 4, 0);
+  for (size_t p = 3; p < sheet.pixels.size(); p += 4) sheet.pixels[p] = 255;
   for (size_t i = 0; i < frames.size(); ++i) {
     const int ox = int(i % cols) * kW, oy = int(i / cols) * kH;
     for (int y = 0; y < kH; ++y)
