@@ -36,6 +36,7 @@ void MeshPlayer::animate(float dt) {
   const uint8_t state = game.flow.nstate;
   // Dying: he falls back out of the play layer and sinks.
   if (status == sterben && (state == StateAction || state == StateGameOver) && game.flow.nprevstate != StateChallenge) {
+    nrotateto = 0;
     const uint8_t front = game.level.levelvorne.at(cell_of(x), cell_of(y));
     if (front >= 230 && front <= 234 && z > -3.1f) {
       z -= 4 * dt;
