@@ -18,6 +18,7 @@
 #include "game/core/screen_table.h"
 #include "game/core/level_state.h"
 #include "game/core/progress.h"
+#include "game/core/scene_state.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -47,6 +48,10 @@ struct Game {
   GameRandom rnd;
   LevelState level;
   PlayerProgress progress;
+  SceneLightState scenelights;
+  BillboardState billboards;
+  ViewRange view;
+  LevelRenderSlot levelrender;
 
   // The entity groups of the tomb levels and of the bonus and challenge levels.
   std::unique_ptr<TG2Group> engine;
