@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/g2_core.h"
 #include "engine/g2_graphics.h"
 #include "engine/g2_mesh_renderer.h"
 #include "engine/g2_render_2d.h"

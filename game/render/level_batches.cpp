@@ -3,6 +3,7 @@
 
 #include "engine/g2_core.h"
 #include "engine/g2_graphics.h"
+#include "engine/g2_lights.h"
 #include "engine/g2_mesh.h"
 #include "engine/g2_mesh_inst.h"
 #include "engine/g2_mesh_renderer.h"
@@ -141,7 +142,8 @@ void release_leveldata(Game& game) {
   game.levelrender.cache.reset();
 }
 
-int draw_level_batches(Game& game, LevelRenderCache& cache, int cx, int cy, int left, int right, int up, int down) {
+int draw_level_batches(Game& game, LevelRenderCache& cache, const std::vector<ViewLight>& lights, int cx, int cy,
+                       int left, int right, int up, int down) {
   TG2MeshRenderer* renderer = game.res.meshrenderer;
   TG2Graphics& gfx = renderer->Graphics();
   const int c0 = std::max(cx - left, kFirst), c1 = std::min(cx + right, kLast);
@@ -163,6 +165,12 @@ int draw_level_batches(Game& game, LevelRenderCache& cache, int cx, int cy, int 
       if (ch.batch.Empty()) continue;
       const TG2AABox& box = ch.batch.Box();
       if (!box.Empty && !gfx.Transforms.Frustum().IsVisible(box.Min, box.Max)) continue;
+      TG2LightParams lp;
+      if (game.settings.Shader)
+        view_light_params(game, lights, &box, lp);
+      else
+        gfx.Lights.GatherForMesh(lp, gfx.Transforms.AppliedV(), gfx.RenderStates.Ambient());
+      renderer->UseLights(lp);
       renderer->DrawBatch(ch.batch, gfx.Transforms);
       for (const auto& b : ch.batch.Buckets()) draws += b.IndexCount > 0;
     }

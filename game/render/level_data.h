@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/g2_mesh_inst.h"
+
 class TG2Mesh;
 class TG2MeshInst;
 class TG2Texture2DBase;

@@ -19,6 +19,7 @@
 #include "game/render/level_pieces.h"
 #include "game/render/level_render.h"
 #include "game/render/level_render_cache.h"
+#include "game/render/scene_lights.h"
 
 namespace {
 

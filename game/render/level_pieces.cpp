@@ -1,5 +1,6 @@
 #include "game/render/level_pieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>

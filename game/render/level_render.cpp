@@ -19,8 +19,8 @@
 
 namespace {
 
-// Point lights the level's light list holds besides the lamp.
-constexpr int kViewLights = 31;
+// Light sources gathered around the view; each chunk takes those that reach it.
+constexpr int kViewLights = 96;
 
 bool multiple_of_4(int v) { return v % 4 == 0; }
 
@@ -89,18 +89,12 @@ void render_cells_per_tile(Game& game, LevelRenderCache& cache, int cx, int cy) 
 // The static geometry in batches under one light list; animated tiles per instance.
 void render_cells_batched(Game& game, LevelRenderCache& cache, int cx, int cy) {
   const ViewRange& v = game.view;
-  TG2MeshRenderer& renderer = *game.res.meshrenderer;
-  TG2LightParams lights;
   // Sources a little past the window still reach into it.
-  gather_view_lights(game, cx - v.nviewleft - 3, cx + v.nviewright + 3, cy - v.nviewdown - 3, cy + v.nviewup + 3,
-                     float(cx), float(cy), kViewLights, lights);
-  if (!game.settings.Shader) {
-    // Without the shader setting the scene lights stay as they were: the device lights.
-    renderer.Graphics().Lights.GatherForMesh(lights, renderer.Graphics().Transforms.AppliedV(),
-                                             renderer.Graphics().RenderStates.Ambient());
-  }
-  renderer.UseLights(lights);
-  draw_level_batches(game, cache, cx, cy, v.nviewleft, v.nviewright, v.nviewup, v.nviewdown);
+  const std::vector<ViewLight> lights =
+      gather_view_lights(game, cx - v.nviewleft - 3, cx + v.nviewright + 3, cy - v.nviewdown - 3,
+                         cy + v.nviewup + 3, float(cx), float(cy), kViewLights);
+  set_playerlamp(game);
+  draw_level_batches(game, cache, lights, cx, cy, v.nviewleft, v.nviewright, v.nviewup, v.nviewdown);
   std::vector<LevelPiece> pieces;
   auto inside = [&](int c, int r) {
     return c >= cx - v.nviewleft && c <= cx + v.nviewright && r >= cy - v.nviewdown && r <= cy + v.nviewup;

@@ -7,6 +7,7 @@
 #include "engine/g2_graphics.h"
 #include "engine/g2_lights.h"
 #include "engine/g2_mesh_renderer.h"
+#include "engine/g2_mesh_rig.h"
 #include "game/core/game.h"
 #include "game/core/guard.h"
 #include "game/level/grid_queries.h"
@@ -284,19 +285,8 @@ void jitter_lights(Game& game) {
   }
 }
 
-void gather_view_lights(Game& game, int x0, int x1, int y0, int y1, float cx, float cy, int max,
-                        TG2LightParams& out) {
-  out = TG2LightParams{};
-  TG2Lights* lights = scene_device_lights(game);
-  if (!lights) return;
-  TG2Graphics& gfx = game.res.meshrenderer->Graphics();
-  const TG2Mat& view = gfx.Transforms.AppliedV();
-  out.LightAmbient = G2ColorToVec4(gfx.RenderStates.Ambient());
-  struct Found {
-    float d;
-    LightValue v;
-  };
-  std::vector<Found> found;
+std::vector<ViewLight> gather_view_lights(Game& game, int x0, int x1, int y0, int y1, float cx, float cy, int max) {
+  std::vector<ViewLight> found;
   x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, 99), y1 = std::min(y1, 99);
   for (int c = x0; c <= x1; ++c)
     for (int r = y0; r <= y1; ++r)
@@ -305,31 +295,48 @@ void gather_view_lights(Game& game, int x0, int x1, int y0, int y1, float cx, fl
         if (!is_light_code(code)) continue;
         LightSource rec;
         rec.x = float(c), rec.y = float(r), rec.z = float(L) - 0.8f, rec.code = code;
-        // Flicker as the per-cell records do: by the record that would hold it.
-        const auto& held = game.scenelights.lightsources[size_t(1 + (c + r) % 7)];
+        // Flicker as the per-cell records do, by the record that would hold the source.
+        const LightSource& held = game.scenelights.lightsources[size_t(1 + (c + r) % 7)];
         rec.jitterx = held.jitterx, rec.jittery = held.jittery;
         const LightValue v = light_value(game, rec);
-        // Two fire bowls whose lights coincide give one light.
         bool twin = false;
-        for (const Found& f : found)
-          if (std::fabs(f.v.pos.x - v.pos.x) <= 0.1f && std::fabs(f.v.pos.y - v.pos.y) <= 0.1f &&
-              std::fabs(f.v.pos.z - v.pos.z) <= 0.1f)
-            twin = true;
-        if (!twin) found.push_back({std::hypot(cx - float(c), cy - float(r)), v});
+        for (const ViewLight& f : found)
+          twin = twin || (std::fabs(f.pos.x - v.pos.x) <= 0.1f && std::fabs(f.pos.y - v.pos.y) <= 0.1f &&
+                          std::fabs(f.pos.z - v.pos.z) <= 0.1f);
+        if (twin) continue;
+        const TG2Color col = light_diffuse(game.settings, v.color);
+        found.push_back({v.pos, TG2Color(col.r(), col.g(), col.b(), 255), v.range,
+                         std::hypot(cx - float(c), cy - float(r))});
       }
-  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.d < b.d; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const ViewLight& a, const ViewLight& b) { return a.distance < b.distance; });
   if (int(found.size()) > max) found.resize(size_t(std::max(max, 0)));
-  for (const Found& f : found) {
-    const TG2Color c = light_diffuse(game.settings, f.v.color);
-    const TG2Vec3 p = G2Vec3TransformCoord(f.v.pos, view);
+  return found;
+}
+
+void view_light_params(Game& game, const std::vector<ViewLight>& lights, const TG2AABox* box, TG2LightParams& out) {
+  out = TG2LightParams{};
+  TG2Lights* device = scene_device_lights(game);
+  if (!device) return;
+  TG2Graphics& gfx = game.res.meshrenderer->Graphics();
+  const TG2Mat& view = gfx.Transforms.AppliedV();
+  out.LightAmbient = G2ColorToVec4(gfx.RenderStates.Ambient());
+  for (const ViewLight& l : lights) {
+    if (box && !box->Empty) {
+      // The light reaches the box when the box's nearest point lies within its range.
+      const float dx = std::max({box->Min.x - l.pos.x, 0.0f, l.pos.x - box->Max.x});
+      const float dy = std::max({box->Min.y - l.pos.y, 0.0f, l.pos.y - box->Max.y});
+      const float dz = std::max({box->Min.z - l.pos.z, 0.0f, l.pos.z - box->Max.z});
+      if (dx * dx + dy * dy + dz * dz > l.range * l.range) continue;
+    }
+    if (out.LightCountPoint() >= 32) break;
+    const TG2Vec3 p = G2Vec3TransformCoord(l.pos, view);
     out.LightPosPoint.push_back({p.x, p.y, p.z, 1});
-    out.LightColorPoint.push_back(G2ColorToVec4(TG2Color(c.r(), c.g(), c.b(), 255)));
-    out.LightRangePoint.push_back(f.v.range * f.v.range);
+    out.LightColorPoint.push_back(G2ColorToVec4(l.color));
+    out.LightRangePoint.push_back(l.range * l.range);
   }
-  // The lamp as set_playerlamp aims it.
-  set_playerlamp(game);
-  if (lights->DeviceLightEnabled(0) && lights->DeviceLightKind(0) == lkSpot) {
-    const TG2LightRecord& l = lights->DeviceLight(0);
+  if (device->DeviceLightEnabled(0) && device->DeviceLightKind(0) == lkSpot) {
+    const TG2LightRecord& l = device->DeviceLight(0);
     const TG2Vec3 p = G2Vec3TransformCoord(l.Position, view);
     const TG2Vec3 d = G2Vec3Normalize(G2Vec3TransformNormal(l.Direction, view));
     out.LightPosSpot.push_back({p.x, p.y, p.z, 1});

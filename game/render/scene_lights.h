@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/g2_math.h"
 
@@ -7,6 +8,7 @@ struct Game;
 struct LightSource;
 class TG2Lights;
 struct TG2LightParams;
+struct TG2AABox;
 
 // The scene lights: the torches, fire bowls, glowing items and the dripping object near a
 // point become the device lights before it is drawn, and light 0 is the player's lamp.
@@ -58,10 +60,21 @@ void set_playerlamp(Game& game);
 // game's effects forward their jitter_lights here.
 void jitter_lights(Game& game);
 
-// Every light source in the cells of x0..x1, y0..y1 (all three layers) as a point light of
-// `out` in view space, nearest to (cx, cy) first and at most `max` of them, plus the lamp
-// and the renderer's ambient: one light list for all the level geometry of a frame.
-void gather_view_lights(Game& game, int x0, int x1, int y0, int y1, float cx, float cy, int max, TG2LightParams& out);
+// A light source near the view as a world-space point light (colour after the diffuse
+// setting), and its distance from the view centre.
+struct ViewLight {
+  TG2Vec3 pos;
+  TG2Color color;
+  float range = 0;
+  float distance = 0;
+};
+// Every light source in the cells of x0..x1, y0..y1 (all three layers), nearest to
+// (cx, cy) first, at most `max`; sources whose lights coincide within 0.1 count once.
+std::vector<ViewLight> gather_view_lights(Game& game, int x0, int x1, int y0, int y1, float cx, float cy, int max);
+// The renderer's light list for some of them: those whose reach meets `box` (all when
+// null), plus the player's lamp and the ambient render state, in view space.
+void view_light_params(Game& game, const std::vector<ViewLight>& lights, const TG2AABox* box,
+                       TG2LightParams& out);
 
 // The device lights the scene lights drive, or null without a renderer.
 TG2Lights* scene_device_lights(Game& game);
