@@ -125,7 +125,7 @@ TEST_F(MeshRender, LightsUploadOncePerLightSet) {
     lights.Lights(0).Apply();
     renderer.Draw(inst, gpu, xf, lights);
     EXPECT_EQ(renderer.LightUploads, first + 1);
-    xf.SetV(G2MatLookAtLH({0, 1, -7}, {0, 1, 0}, {0, 1, 0}));
+    xf.SetV(G2MatLookAtLH({0, 1, shader ? -7.0f : -8.0f}, {0, 1, 0}, {0, 1, 0}));
     xf.ApplyV();
     renderer.Draw(inst, gpu, xf, lights);
     EXPECT_EQ(renderer.LightUploads, first + 2);

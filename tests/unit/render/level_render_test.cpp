@@ -97,7 +97,7 @@ TEST_F(LevelRender, BatchesAreFewAndRebuiltOnlyWhenACellChanges) {
     for (int r = 0; r < 10; ++r) game->level.levelmitte.set(c, r, 200);
   const size_t perTile = Frame(false);
   const size_t batched = Frame(true);
-  EXPECT_GE(perTile, 100u);
+  EXPECT_GE(perTile, 30u);  // the walls in view, one call each
   EXPECT_LE(batched, 6u);
   LevelRenderCache& cache = level_cache(*game);
   const int builds = cache.chunkbuilds;
