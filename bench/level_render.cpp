@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/render/level_render_cache.h"
 #include "tests/support/level_scene.h"
 #include "tests/support/test_window.h"
 
@@ -43,6 +44,7 @@ Result Run(levelscene::LevelScene& scene, platform::IWindow& window, bool batche
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
   if (!std::getenv("DISPLAY")) {
     std::printf("level_render: no DISPLAY; run under xvfb-run -a -s \"-screen 0 1024x768x24\"\n");
@@ -74,6 +76,16 @@ int main(int argc, char** argv) {
   std::printf("  per-tile: %7.2f ms/frame (%6.1f fps), %7.1f draws/frame\n", perTile.ms, 1000.0 / perTile.ms,
               perTile.draws);
   std::printf("  ratio   : %.2fx faster batched\n", ratio);
+  {
+    LevelRenderCache& cache = level_cache(*scene.game);
+    size_t dynamic = 0, buckets = 0;
+    for (const auto& ch : cache.chunks) {
+      dynamic += ch.dynamic.size();
+      buckets += ch.batch.Buckets().size();
+    }
+    std::printf("  chunks built %d, cells drawn per instance %zu, material buckets %zu\n", cache.chunkbuilds, dynamic,
+                buckets);
+  }
   std::printf("  targets : batched >= 60 fps %s; >= 3x per-tile %s\n", 1000.0 / best.ms >= 60 ? "met" : "MISSED",
               ratio >= 3 ? "met" : "MISSED");
   return 0;

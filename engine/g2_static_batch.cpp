@@ -26,7 +26,7 @@ TG2StaticBatch::Bucket& TG2StaticBatch::BucketFor(const Material& m) {
   return m_Buckets.back();
 }
 
-bool TG2StaticBatch::Add(const TG2MeshInst& inst, const TG2Mat& world) {
+bool TG2StaticBatch::Add(const TG2MeshInst& inst, const TG2Mat& world, int order) {
   const TG2Mesh* mesh = inst.Mesh();
   const TG2MeshRig* rig = inst.Rig();
   if (!mesh || !rig) return false;
@@ -51,7 +51,9 @@ bool TG2StaticBatch::Add(const TG2MeshInst& inst, const TG2Mat& world) {
       Material mat;
       if (s < geom.Materials.size() && geom.Materials[s] < inst.Materials.size()) {
         const TG2MeshInst::Material& im = inst.Materials[geom.Materials[s]];
-        mat = {im.MapDiffuse, im.MapSpecular, im.MapNormals, im.TwoSided};
+        mat = {im.MapDiffuse, im.MapSpecular, im.MapNormals, im.TwoSided, order};
+      } else {
+        mat.Order = order;
       }
       Bucket& b = BucketFor(mat);
       // Each subset copies the vertices it uses once, in first-use order.
@@ -79,6 +81,8 @@ bool TG2StaticBatch::Add(const TG2MeshInst& inst, const TG2Mat& world) {
 bool TG2StaticBatch::Upload(GpuDevice& device) {
   Release();
   std::erase_if(m_Buckets, [](const Bucket& b) { return b.Indices.empty(); });
+  std::stable_sort(m_Buckets.begin(), m_Buckets.end(),
+                   [](const Bucket& a, const Bucket& b) { return a.Mat.Order < b.Mat.Order; });
   m_Device = &device;
   bool ok = true;
   using G = TG2MeshGeometry;

@@ -21,6 +21,9 @@ public:
     TG2Texture2DBase* Specular = nullptr;
     TG2Texture2DBase* Normals = nullptr;
     bool TwoSided = false;
+    // Buckets draw in ascending order: near geometry first, so the depth test spares the
+    // shading of what it hides.
+    int Order = 0;
     bool operator==(const Material&) const = default;
   };
   struct Bucket {
@@ -42,7 +45,7 @@ public:
   // Appends the visible static geoms of `inst` (posed as it is) placed by `world`, with
   // the instance's textures. False when some geom was skinned or had no kept vertices and
   // was left out: such a mesh must be drawn per instance.
-  bool Add(const TG2MeshInst& inst, const TG2Mat& world);
+  bool Add(const TG2MeshInst& inst, const TG2Mat& world, int order = 0);
   // Replaces the GPU buffers with what was gathered and drops the CPU copy. False when
   // the device refused a buffer (that bucket then draws nothing).
   bool Upload(platform::GpuDevice& device);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/g2_core.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr int kC = LevelRenderCache::kChunkCells;
 constexpr int kFirst = LevelRenderCache::kFirstCell;
 constexpr int kLast = 99;
+// Point lights per chunk, as many as one cell gets on the per-tile path: the lights the
+// chunk is nearest to; each one costs every pixel of the chunk a loop turn.
+constexpr int kChunkLights = 7;
 
 // Everything a chunk's geometry depends on, hashed: its cells on all layers, the level's
 // extent (the filler), and the settings that change what a cell shows.
@@ -64,7 +68,8 @@ void build_chunk(Game& game, LevelRenderCache& cache, LevelRenderCache::Chunk& c
   auto add = [&](const LevelPiece& p) {
     const AssetSlot& s = cache.assets.slots[size_t(p.slot)];
     s.apply(p.diffuse);
-    ch.batch.Add(*s.inst, p.world);
+    // Front layer first, back-wall panels last (by the piece's depth).
+    ch.batch.Add(*s.inst, p.world, int(std::lround(p.world.m[3][2] * 2.0f)) + 4);
   };
   for (int c = x0; c < x0 + kC && c <= kLast; ++c)
     for (int r = y0; r < y0 + kC && r <= kLast; ++r) {
@@ -167,7 +172,7 @@ int draw_level_batches(Game& game, LevelRenderCache& cache, const std::vector<Vi
       if (!box.Empty && !gfx.Transforms.Frustum().IsVisible(box.Min, box.Max)) continue;
       TG2LightParams lp;
       if (game.settings.Shader)
-        view_light_params(game, lights, &box, lp);
+        view_light_params(game, lights, &box, kChunkLights, lp);
       else
         gfx.Lights.GatherForMesh(lp, gfx.Transforms.AppliedV(), gfx.RenderStates.Ambient());
       renderer->UseLights(lp);

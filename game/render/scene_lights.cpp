@@ -314,26 +314,34 @@ std::vector<ViewLight> gather_view_lights(Game& game, int x0, int x1, int y0, in
   return found;
 }
 
-void view_light_params(Game& game, const std::vector<ViewLight>& lights, const TG2AABox* box, TG2LightParams& out) {
+void view_light_params(Game& game, const std::vector<ViewLight>& lights, const TG2AABox* box, int max,
+                       TG2LightParams& out) {
   out = TG2LightParams{};
   TG2Lights* device = scene_device_lights(game);
   if (!device) return;
   TG2Graphics& gfx = game.res.meshrenderer->Graphics();
   const TG2Mat& view = gfx.Transforms.AppliedV();
   out.LightAmbient = G2ColorToVec4(gfx.RenderStates.Ambient());
+  // The lights that reach the box, by the distance of the box's nearest point.
+  std::vector<std::pair<float, const ViewLight*>> reach;
   for (const ViewLight& l : lights) {
+    float d2 = 0;
     if (box && !box->Empty) {
-      // The light reaches the box when the box's nearest point lies within its range.
       const float dx = std::max({box->Min.x - l.pos.x, 0.0f, l.pos.x - box->Max.x});
       const float dy = std::max({box->Min.y - l.pos.y, 0.0f, l.pos.y - box->Max.y});
       const float dz = std::max({box->Min.z - l.pos.z, 0.0f, l.pos.z - box->Max.z});
-      if (dx * dx + dy * dy + dz * dz > l.range * l.range) continue;
+      d2 = dx * dx + dy * dy + dz * dz;
+      if (d2 > l.range * l.range) continue;
     }
-    if (out.LightCountPoint() >= 32) break;
-    const TG2Vec3 p = G2Vec3TransformCoord(l.pos, view);
+    reach.push_back({d2 - l.range * l.range, &l});
+  }
+  std::stable_sort(reach.begin(), reach.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (int(reach.size()) > max) reach.resize(size_t(std::max(max, 0)));
+  for (const auto& [d, l] : reach) {
+    const TG2Vec3 p = G2Vec3TransformCoord(l->pos, view);
     out.LightPosPoint.push_back({p.x, p.y, p.z, 1});
-    out.LightColorPoint.push_back(G2ColorToVec4(l.color));
-    out.LightRangePoint.push_back(l.range * l.range);
+    out.LightColorPoint.push_back(G2ColorToVec4(l->color));
+    out.LightRangePoint.push_back(l->range * l->range);
   }
   if (device->DeviceLightEnabled(0) && device->DeviceLightKind(0) == lkSpot) {
     const TG2LightRecord& l = device->DeviceLight(0);

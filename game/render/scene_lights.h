@@ -71,9 +71,9 @@ struct ViewLight {
 // Every light source in the cells of x0..x1, y0..y1 (all three layers), nearest to
 // (cx, cy) first, at most `max`; sources whose lights coincide within 0.1 count once.
 std::vector<ViewLight> gather_view_lights(Game& game, int x0, int x1, int y0, int y1, float cx, float cy, int max);
-// The renderer's light list for some of them: those whose reach meets `box` (all when
-// null), plus the player's lamp and the ambient render state, in view space.
-void view_light_params(Game& game, const std::vector<ViewLight>& lights, const TG2AABox* box,
+// The renderer's light list for some of them: the `max` nearest to `box` whose reach meets
+// it (all when null), plus the player's lamp and the ambient render state, in view space.
+void view_light_params(Game& game, const std::vector<ViewLight>& lights, const TG2AABox* box, int max,
                        TG2LightParams& out);
 
 // The device lights the scene lights drive, or null without a renderer.

@@ -157,9 +157,10 @@ TEST_F(LevelRenderE2E, FixtureTombMatchesTheGoldenOnBothPaths) {
   const Diff one = Compare(batched, oneLayer);
   EXPECT_GT(one.mean, 1.0);
 
-  // Lit stone, not black; warm where the torches stand.
+  // Lit stone, not black (the action round's ambient is a dark grey); warm and brighter
+  // where the torches stand.
   const Region all = Mean(batched, 0, 0, kW, kH);
-  EXPECT_GT(all.lum(), 25.0);
+  EXPECT_GT(all.lum(), 15.0);
   int tx = 0, ty = 0;  // the corner torch's light (camera one cell above the point)
   levelscene::ToScreen(1, 4.5f, 0.2f, kCamX, kCamY + 1, kW, kH, tx, ty);
   ASSERT_TRUE(tx > 60 && tx < kW - 60 && ty > 60 && ty < kH - 60) << tx << "," << ty;
