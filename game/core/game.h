@@ -49,7 +49,6 @@ struct Game {
   LevelState level;
   PlayerProgress progress;
   SceneLightState scenelights;
-  BillboardState billboards;
   ViewRange view;
   LevelRenderSlot levelrender;
 

@@ -5,8 +5,6 @@
 
 #include "engine/g2_math.h"
 
-class TG2Texture2DBase;
-
 // One scene light record. Record k drives device light k; record 0 is the player's lamp
 // and is never filled by the scan. A distance of 100 marks a free record (the cutscene
 // player uses 500 and keeps a light's range in `spare`).
@@ -26,21 +24,6 @@ struct SceneLightState {
   TG2Color nambientcolor{0, 0, 0};      // the base ambient colour set_ambient chose
   // Where the lamp stands when there is no player: the menus' focus point.
   float nfocusx = 0, nfocusy = 0;
-};
-
-// One queued billboard: an additive, camera-facing quad.
-struct Billboard {
-  float x = 0, y = 0, z = 0;
-  float width = 0, height = 0;
-  TG2Color color;
-  TG2Texture2DBase* texture = nullptr;  // owned by its manager
-};
-
-// The billboards queued in the current frame. Their count is the frame clock's
-// `nbillboardcount`, which the frame loop resets before every frame.
-struct BillboardState {
-  static constexpr int kEntries = 100;
-  std::array<Billboard, kEntries> billboards{};
 };
 
 // The window of cells drawn around the view centre, and the camera shake the action

@@ -29,14 +29,6 @@ TG2Render2D* billboard_2d(Game& game) {
 
 }  // namespace
 
-void add_billboard(Game& game, float x, float y, float z, float width, float height, TG2Color color,
-                   TG2Texture2DBase* texture) {
-  int32_t& n = game.clock.nbillboardcount;
-  n = std::clamp<int32_t>(n, 0, BillboardState::kEntries - 1);
-  game.billboards.billboards[size_t(n)] = {x, y, z, width, height, color, texture};
-  if (n < BillboardState::kEntries - 1) ++n;
-}
-
 void render_billboards(Game& game) {
   const int32_t n = std::clamp<int32_t>(game.clock.nbillboardcount, 0, BillboardState::kEntries - 1);
   if (n == 0 || !game.res.meshrenderer) return;
