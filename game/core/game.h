@@ -19,6 +19,7 @@
 #include "game/core/level_state.h"
 #include "game/core/progress.h"
 #include "game/core/round_state.h"
+#include "game/core/scene_state.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -49,6 +50,9 @@ struct Game {
   LevelState level;
   PlayerProgress progress;
   RoundState round;
+  SceneLightState scenelights;
+  ViewRange view;
+  LevelRenderSlot levelrender;
 
   // The entity groups of the tomb levels and of the bonus and challenge levels.
   std::unique_ptr<TG2Group> engine;
