@@ -13,6 +13,10 @@ constexpr const char* kClassName = "TSoundSystem";
 TSoundSystem::TSoundSystem(const platform::FileSystem& files, std::unique_ptr<platform::AudioDevice> device)
     : m_Files(files), m_Device(std::move(device)) {}
 
+std::unique_ptr<TSoundSystem> TSoundSystem::Create(const platform::FileSystem& files, TLogProc log) {
+  return Create(files, std::move(log), nullptr);
+}
+
 std::unique_ptr<TSoundSystem> TSoundSystem::Create(const platform::FileSystem& files, TLogProc log,
                                                    std::unique_ptr<platform::AudioDevice> device) {
   if (!device) device = platform::OpenAudioDevice();

@@ -20,8 +20,9 @@ public:
   // Opens `device` (the system's default output when none is given) and applies the
   // default factors. Null when no device opens; the failure is logged through `log`.
   // File names are game paths, found through `files`, which must outlive the system.
-  static std::unique_ptr<TSoundSystem> Create(const platform::FileSystem& files, TLogProc log = {},
-                                              std::unique_ptr<platform::AudioDevice> device = {});
+  static std::unique_ptr<TSoundSystem> Create(const platform::FileSystem& files, TLogProc log,
+                                              std::unique_ptr<platform::AudioDevice> device);
+  static std::unique_ptr<TSoundSystem> Create(const platform::FileSystem& files, TLogProc log = {});
   ~TSoundSystem();
   TSoundSystem(const TSoundSystem&) = delete;
   TSoundSystem& operator=(const TSoundSystem&) = delete;

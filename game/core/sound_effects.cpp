@@ -90,6 +90,8 @@ bool GameSound::safe_relative_name(std::string_view name) {
   return true;
 }
 
+bool GameSound::init_sound(TLogProc engineLog) { return init_sound(std::move(engineLog), nullptr); }
+
 bool GameSound::init_sound(TLogProc engineLog, std::unique_ptr<platform::AudioDevice> device) {
   m_System.reset();
   m_Muted = false;

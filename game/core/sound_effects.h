@@ -36,7 +36,8 @@ public:
   // none), the listener and factors, set_eax. `engineLog` receives the sound system's own
   // lines. False (sound muted for this run, "Fehler beim Init Sound" in the error log) when
   // no device opens.
-  bool init_sound(TLogProc engineLog = {}, std::unique_ptr<platform::AudioDevice> device = {});
+  bool init_sound(TLogProc engineLog, std::unique_ptr<platform::AudioDevice> device);
+  bool init_sound(TLogProc engineLog = {});
   // Ends the sound system (shutdown); every routine does nothing afterwards.
   void shutdown_sound();
 

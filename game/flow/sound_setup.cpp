@@ -20,3 +20,5 @@ void start_sound(Game& game, std::unique_ptr<platform::AudioDevice> device) {
   };
   game.hooks.stop_music = [&game] { game.sound.stop_music(); };
 }
+
+void start_sound(Game& game) { start_sound(game, nullptr); }

@@ -14,6 +14,8 @@
 class SoundFolderTest : public ScratchFolderTest {
 protected:
   void SetUpSound(std::initializer_list<const char*> subdirs = {"SoundFX", "Musix", "Ini"}) {
+    system.reset();
+    log.clear();
     MakeFolder("sound", subdirs);
     auto dev = std::make_unique<platform::NullAudioDevice>();
     device = dev.get();

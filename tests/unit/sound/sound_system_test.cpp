@@ -13,7 +13,6 @@ protected:
 };
 
 TEST_F(SoundSystemTest, SharesOneSamplePerFileAndType) {
-  PutWav("SoundFX/step.wav");
   struct Case {
     ST first, second;
     int loads;
