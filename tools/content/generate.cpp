@@ -6,6 +6,7 @@
 #include "tools/content/hero_model.h"
 #include "tools/content/ini_files.h"
 #include "tools/content/particles.h"
+#include "tools/content/sounds.h"
 #include "tools/content/world1_tiles.h"
 
 namespace content {
@@ -21,6 +22,8 @@ void GenerateAll(ContentTree& tree) {
   WriteParticles(tree);
   hero::WriteHeroFiles(tree);
   WriteWorld1(tree);
+  WriteSounds(tree);
+  WriteMusic(tree);
 }
 
 }  // namespace content
