@@ -43,8 +43,8 @@ void Tone(Buffer& b, double start, double f0, double f1, Wave w, double amp, con
   double phase = 0;
   for (size_t i = 0; i < n && i0 + i < b.s.size(); ++i) {
     const double t = double(i) / b.rate;
-    const double k = std::min(1.0, t / std::max(env.length(), 1e-6));
-    double f = f0 * std::pow(f1 / f0, k);
+    double f = f0;
+    if (f1 != f0) f *= std::pow(f1 / f0, std::min(1.0, t / std::max(env.length(), 1e-6)));
     if (vibratoHz > 0) f *= 1.0 + vibratoDepth * std::sin(2 * kPi * vibratoHz * t);
     phase += f / b.rate;
     b.s[i0 + i] += float(amp * env.at(t) * Osc(w, phase));

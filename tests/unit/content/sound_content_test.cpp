@@ -102,13 +102,16 @@ TEST(SoundContent, SynthesisIsDeterministicAndQuick) {
   for (int k = 0; k < 67; ++k)
     if (k < 47 || k > 49) EXPECT_EQ(content::MakeEffect(k).samples, content::MakeEffect(k).samples) << k;
   const auto t1 = std::chrono::steady_clock::now();
+  const platform::PcmData track = content::MakeTrack(0);
+  const auto t2 = std::chrono::steady_clock::now();
   std::vector<uint8_t> a, b;
-  ASSERT_TRUE(content::EncodeOggVorbis(content::MakeTrack(0), 0.2f, a));
+  ASSERT_TRUE(content::EncodeOggVorbis(track, 0.2f, a));
+  const auto t3 = std::chrono::steady_clock::now();
   ASSERT_TRUE(content::EncodeOggVorbis(content::MakeTrack(0), 0.2f, b));
   EXPECT_EQ(a, b);
-  const auto t2 = std::chrono::steady_clock::now();
-  std::printf("effects twice: %.2f s, one track twice: %.2f s\n", std::chrono::duration<double>(t1 - t0).count(),
-              std::chrono::duration<double>(t2 - t1).count());
+  auto secs = [](auto d) { return std::chrono::duration<double>(d).count(); };
+  std::printf("effects twice: %.2f s, menu track: synthesis %.2f s, encoding %.2f s\n", secs(t1 - t0), secs(t2 - t1),
+              secs(t3 - t2));
 }
 
 }  // namespace
