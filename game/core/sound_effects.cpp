@@ -205,6 +205,12 @@ void GameSound::stop_sfx(int k) {
   }
 }
 
+bool GameSound::sfx_playing(int k) const {
+  if (k < 0 || !m_System) return false;
+  const TSound* s = m_System->Sounds(k + 1);
+  return s && s->IsPlaying();
+}
+
 bool GameSound::load_music(std::string_view track, int position) {
   if (!m_System) return false;
   bool result = false;

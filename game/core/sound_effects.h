@@ -50,6 +50,8 @@ public:
   void update_sfxvolumes(std::string_view file, int count);
   void play_sfx(int k, float x, float y, float z);
   void stop_sfx(int k);
+  // The effect's last play still sounds (effects that must not overlap ask this).
+  bool sfx_playing(int k) const;
   bool load_music(std::string_view track, int position);
   void play_music(int position);
   void stop_music();

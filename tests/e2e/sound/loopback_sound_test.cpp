@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "game/core/sound_effects.h"
-#include "game/flow/error_log.h"
-#include "game/flow/settings.h"
+#include "game/core/error_log.h"
+#include "game/core/settings.h"
 #include "platform/audio_decode.h"
 #include "platform/audio_device.h"
 #include "platform/file_system.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "content_test_util.h"
-#include "game/flow/ini_file.h"
+#include "game/core/ini_file.h"
 #include "platform/audio_decode.h"
 #include "platform/file_system.h"
 #include "tools/content/sounds.h"

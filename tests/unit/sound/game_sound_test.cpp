@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/sound_effects.h"
-#include "game/flow/error_log.h"
-#include "game/flow/settings.h"
+#include "game/core/error_log.h"
+#include "game/core/settings.h"
 #include "sound_fixture.h"
 
 namespace {
