@@ -14,6 +14,7 @@
 #include "game/core/game_resources.h"
 #include "game/core/language.h"
 #include "game/core/settings.h"
+#include "game/core/sound_effects.h"
 #include "game/core/spawn_factories.h"
 #include "game/core/screen_table.h"
 #include "game/core/level_state.h"
@@ -80,6 +81,10 @@ struct Game {
   // The application object while it exists (it is made after the game state and freed
   // before it).
   TG2App* app = nullptr;
+
+  // The effects and music; silent until the start-up opens a sound device. Declared after
+  // `app` so it goes first: its last log lines look the application up.
+  GameSound sound{files, errorlog, settings};
 
   // The time every update step advances the game by.
   static constexpr const StepTime& step() { return kUpdateStep; }

@@ -12,6 +12,7 @@
 #include "game/core/game_resources.h"
 #include "game/core/guard.h"
 #include "game/flow/render_frame.h"
+#include "game/flow/sound_setup.h"
 #include "game/flow/update_step.h"
 
 TMyApp::TMyApp(Game& game, const TG2CoreSetup& setup) : TG2App(setup), m_Game(game) {}
@@ -117,6 +118,9 @@ TG2Result TMyApp::Initialize() {
     };
   }
 
+  // No audio device is not a failed start: the game runs silent and says so in the log.
+  start_sound(g);
+
   guard(g.errorlog, "Fehler beim Init Engines", [&] {
     g.engine = std::make_unique<TG2Group>();
     g.bonusengine = std::make_unique<TG2Group>();
@@ -140,6 +144,7 @@ TG2Result TMyApp::Initialize() {
 TG2Result TMyApp::Finalize() {
   TG2Result r = grOk;
   guard(m_Game.errorlog, "Error freeing engines", [&] {
+    m_Game.sound.shutdown_sound();
     if (m_Game.engine) m_Game.engine->FreeItems();
     if (m_Game.bonusengine) m_Game.bonusengine->FreeItems();
     m_Game.engine.reset();

@@ -11,6 +11,7 @@
 #include "tools/content/ini_files.h"
 #include "tools/content/monsters.h"
 #include "tools/content/particles.h"
+#include "tools/content/sounds.h"
 #include "tools/content/world_tiles.h"
 
 namespace content {
@@ -36,6 +37,8 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   });
   stage("game data", [&] { WriteGameData(tree); });
   stage("monsters", [&] { WriteMonsters(tree); });
+  stage("sounds", [&] { WriteSounds(tree); });
+  stage("music", [&] { WriteMusic(tree); });
 }
 
 }  // namespace content
