@@ -12,7 +12,7 @@
 #include "engine/g2_texture_2d_rt.h"
 #include "game/core/game.h"
 #include "game/level/grid_queries.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 #include "game/render/level_render.h"
 #include "game/render/level_render_cache.h"
 

@@ -11,7 +11,7 @@
 #include "game/core/game.h"
 #include "game/core/guard.h"
 #include "game/level/grid_queries.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 
 namespace {
 
