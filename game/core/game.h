@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/g2_group.h"
+#include "game/core/action_state.h"
 #include "game/core/error_log.h"
 #include "game/core/flow_vars.h"
 #include "game/core/game_effects.h"
@@ -45,6 +46,7 @@ struct Game {
   GameRandom rnd;
   LevelState level;
   PlayerProgress progress;
+  ActionState action;
 
   // The entity groups of the tomb levels and of the bonus and challenge levels.
   std::unique_ptr<TG2Group> engine;

@@ -9,9 +9,19 @@
 #include "engine/g2_render_modes.h"
 #include "engine/g2_timer.h"
 #include "game/core/game.h"
+#include "engine/g2_camera.h"
+#include "engine/g2_font_mgr.h"
+#include "engine/g2_lights.h"
+#include "engine/g2_shared_fonts.h"
+#include "game/core/asset_loaders.h"
 #include "game/core/game_resources.h"
+#include "game/core/game_text.h"
 #include "game/core/guard.h"
+#include "game/flow/change_scene.h"
+#include "game/flow/loading_screen.h"
 #include "game/flow/render_frame.h"
+#include "game/flow/scene_setup.h"
+#include "game/flow/start_params.h"
 #include "game/flow/update_step.h"
 
 TMyApp::TMyApp(Game& game, const TG2CoreSetup& setup) : TG2App(setup), m_Game(game) {}
@@ -64,6 +74,7 @@ void TMyApp::OnUpdate() {
     TG2App::OnUpdate();
     update_step(m_Game);
   });
+  if (OnStep) OnStep();
 }
 
 void TMyApp::OnKeyDown(uint8_t key) {
@@ -90,20 +101,45 @@ TG2Result TMyApp::Initialize() {
   TG2Result result = grOk;
 
   guard(g.errorlog, "Fehler beim Init App", [&] {
+    // The window comes up at 800 x 600 and takes the size the settings ask for here.
+    const StartParams sp = start_params(g.settings, {2, 4, 8, 16});
+    if (sp.antialiasingClamped)
+      g.write_errorlog("Antialiasing " + std::to_string(g.settings.Antialiasing) + " not offered, using " +
+                       (sp.antialiasing ? std::to_string(sp.samples) + "x" : std::string("none")));
+    if (Handle()) Handle()->SetClientSize(sp.width, sp.height);
+    if (Gfx()) {
+      TG2GraphicsInitParams& ip = Gfx()->InitParams;
+      ip.m_Width = uint16_t(Handle() ? Handle()->ClientWidth() : sp.width);
+      ip.m_Height = uint16_t(Handle() ? Handle()->ClientHeight() : sp.height);
+      ip.m_FullScreen = sp.fullscreen;
+      ip.m_FormatBackBuffer = sp.format == fmtR5G6B5 ? fmtX8R8G8B8 : sp.format;
+      ip.m_FormatSurfaceRT = sp.format;
+      ip.m_FormatSurfaceDS = fmtD24S8;
+      ip.m_Antialiasing = sp.antialiasing;
+      ip.m_AntialiasingSampleCount = uint16_t(sp.samples);
+    }
     AppClose = false;
     result = TG2App::Initialize();
     if (G2ResFail(result)) throw std::runtime_error("engine start failed");
+    if (Gfx()) Gfx()->RenderStates.SetLighting(true);
   });
 
   guard(g.errorlog, "Fehler beim Init Render etc", [&] {
+    set_ambient(g, StateLoading);
     const int w = Gfx() ? Gfx()->Width() : 0;
     const int h = Gfx() ? Gfx()->Height() : 0;
     if (w > 0 && h > 0) {
       g.flow.nscalex = float(w) / 1024.0f;
       g.flow.nscaley = float(h) / 768.0f;
     }
-    const bool managers = !(g2() && g2()->Initialized()) || G2ResOk(request_resource_managers(g.res, *g2(), g.files));
+    const bool up = g2() && g2()->Initialized();
+    const bool managers = !up || G2ResOk(request_resource_managers(g.res, *g2(), g.files));
     const bool meshes = StartMeshRenderer();
+    if (Cam()) {
+      Cam()->SetView(TG2Vec3{4, 10, 4}, TG2Vec3{4, 10, 20}, TG2Vec3{0, 1, 0});
+      Cam()->SetPerspective(1.0f, h > 0 ? float(w) / float(h) : 4.0f / 3.0f, 1.0f, 200.0f);
+    }
+    if (up) StartFonts();
     if (!managers) throw std::runtime_error("resource managers refused");
     if (!meshes) throw std::runtime_error("mesh programs refused");
   });
@@ -117,6 +153,17 @@ TG2Result TMyApp::Initialize() {
     };
   }
 
+  // Sound: a game without a sound system (or whose device will not open) runs silent for
+  // this run only; the stored volumes are left as the player set them.
+  if (g.hooks.start_sound) {
+    guard(g.errorlog, "Fehler beim Init Sound", [&] {
+      if (!g.hooks.start_sound()) {
+        g.flow.bolsilent = true;
+        throw std::runtime_error("no sound");
+      }
+    });
+  }
+
   guard(g.errorlog, "Fehler beim Init Engines", [&] {
     g.engine = std::make_unique<TG2Group>();
     g.bonusengine = std::make_unique<TG2Group>();
@@ -125,16 +172,49 @@ TG2Result TMyApp::Initialize() {
   });
 
   guard(g.errorlog, "Fehler bei Init Ende", [&] {
+    g.flow.sloadheadline = get_text(g, "Loading Init Data");
+    start_loading(g);
+    if (g2() && g2()->Initialized()) {
+      load_texture(g, "empty.png");
+      load_mesh(g, "editor.x");
+      load_texture(g, "pelmora2.png");
+      load_texture(g, "levelmap.png");
+      load_texture(g, "arrow.png");
+    }
+    call_hook(g.hooks.load_permanent);
+    draw_loading(g);
+    reset_scenetime(g);
+    g.flow.nlightcount = clamp_lightcount(g.settings.Lights, TG2Lights::kLightCount);
+    set_ambient(g, StateLoading);
     g.flow.nnextstate = StateCutscene;
     reset_scenetime(g);
     g.flow.bolleaving = false;
-    g.flow.scutscene = "logo.scn";
+    g.res.sWelt.clear();
+    play_cutscene(g, "logo.scn");
     reset_scenetime(g);
     g.flow.nstate = StateCutscene;
     g.flow.bolstartup = false;
     set_timer_enabled(g, true);
   });
   return result;
+}
+
+void TMyApp::StartFonts() {
+  Game& g = m_Game;
+  if (!g.res.fonts && G2ResFail(g2()->RequestMod(g.res.fonts))) {
+    if (g.res.fonts) g2()->ReleaseMod(g.res.fonts);
+    g.res.fonts = nullptr;
+    return;
+  }
+  g.res.fonts->SetFileSystem(&g.files);
+  g.res.font = g.res.fonts->CreateFontFromFile("KRFont", "Data\\KRfont.g2f");
+  g.res.font2 = g.res.fonts->CreateFontFromFile("KRFont2", "Data\\KRfont2.g2f");
+  if (!g.res.font || !g.res.font2) {
+    // Either missing: both become the engine's shared face.
+    m_SharedFonts = std::make_unique<TG2SharedFonts>(g2());
+    g.res.font = m_SharedFonts->RequestFont("Latin", 40);
+    g.res.font2 = m_SharedFonts->RequestFont("Latin", 24);
+  }
 }
 
 TG2Result TMyApp::Finalize() {
@@ -145,6 +225,11 @@ TG2Result TMyApp::Finalize() {
     m_Game.engine.reset();
     m_Game.bonusengine.reset();
     StopMeshRenderer();
+    m_Game.res.font = m_Game.res.font2 = nullptr;
+    if (m_SharedFonts) m_SharedFonts->Release();
+    m_SharedFonts.reset();
+    if (g2() && m_Game.res.fonts) g2()->ReleaseMod(m_Game.res.fonts);
+    m_Game.res.fonts = nullptr;
     if (g2()) release_resource_managers(m_Game.res, *g2());
     r = TG2App::Finalize();
   });

@@ -2,6 +2,7 @@
 
 #include "tools/content/content_tree.h"
 #include "tools/content/editor_assets.h"
+#include "tools/content/fallback_level.h"
 #include "tools/content/fonts.h"
 #include "tools/content/hero_model.h"
 #include "tools/content/ini_files.h"
@@ -21,6 +22,8 @@ void GenerateAll(ContentTree& tree) {
   WriteParticles(tree);
   hero::WriteHeroFiles(tree);
   WriteWorld1(tree);
+  // Last, so designed levels written above take precedence.
+  WriteFallbackLevel(tree);
 }
 
 }  // namespace content
