@@ -17,6 +17,7 @@
 #include "game/flow/scene_setup.h"
 #include "game/flow/screen_frame.h"
 #include "game/level/construction.h"
+#include "game/level/grid_queries.h"
 #include "game/level/mesh_player.h"
 #include "game/level/tile_codes.h"
 

@@ -10,6 +10,7 @@
 #include "game/flow/loading_screen.h"
 #include "game/flow/protect_screen.h"
 #include "game/level/construction.h"
+#include "game/level/grid_queries.h"
 #include "game/level/entity_factory.h"
 #include "game/level/mesh_player.h"
 #include "game/level/start_game.h"
@@ -161,7 +162,8 @@ void switch_body(Game& game) {
 void play_cutscene(Game& game, const std::string& name) {
   FlowVars& f = game.flow;
   f.scutscene = name;
-  f.bolsceneover = !(game.hooks.load_cutscene && game.hooks.load_cutscene(name));
+  // Without a loader a frame routine alone plays it; with neither it is over at once.
+  f.bolsceneover = game.hooks.load_cutscene ? !game.hooks.load_cutscene(name) : !game.hooks.play_cutscene_frame;
   reset_scenetime(game);
   f.nstate = StateCutscene;
 }

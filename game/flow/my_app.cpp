@@ -22,6 +22,8 @@
 #include "game/flow/render_frame.h"
 #include "game/flow/scene_setup.h"
 #include "game/flow/start_params.h"
+#include "platform/display.h"
+#include "platform/window.h"
 #include "game/flow/update_step.h"
 
 TMyApp::TMyApp(Game& game, const TG2CoreSetup& setup) : TG2App(setup), m_Game(game) {}
@@ -111,9 +113,11 @@ TG2Result TMyApp::Initialize() {
       TG2GraphicsInitParams& ip = Gfx()->InitParams;
       ip.m_Width = uint16_t(Handle() ? Handle()->ClientWidth() : sp.width);
       ip.m_Height = uint16_t(Handle() ? Handle()->ClientHeight() : sp.height);
-      ip.m_FullScreen = sp.fullscreen;
+      // Full screen needs a display that lists its modes; without one the window stays a
+      // window rather than the engine refusing to start.
+      ip.m_FullScreen = sp.fullscreen && !platform::ListDisplayModes().empty();
+      // GL windows have no 16-bit buffers: R5G6B5 asks for the 32-bit one.
       ip.m_FormatBackBuffer = sp.format == fmtR5G6B5 ? fmtX8R8G8B8 : sp.format;
-      ip.m_FormatSurfaceRT = sp.format;
       ip.m_FormatSurfaceDS = fmtD24S8;
       ip.m_Antialiasing = sp.antialiasing;
       ip.m_AntialiasingSampleCount = uint16_t(sp.samples);

@@ -82,7 +82,9 @@ TEST_F(Construction, CellsBecomeEntitiesAndAreRewritten) {
     const SpawnRequest* r = MadeAt(c.x, c.y);
     ASSERT_NE(r, nullptr) << at;
     EXPECT_EQ(r->art, c.art) << at;
-    if (c.art != ArtTor) EXPECT_EQ(r->type, c.type) << at;
+    if (c.art != ArtTor) {
+      EXPECT_EQ(r->type, c.type) << at;
+    }
     EXPECT_EQ(lv.levelvorne.at(c.x, c.y), c.front) << at;
     EXPECT_EQ(lv.levelmitte.at(c.x, c.y), c.middle) << at;
     EXPECT_EQ(lv.levelhinten.at(c.x, c.y), c.back) << at;
@@ -91,7 +93,9 @@ TEST_F(Construction, CellsBecomeEntitiesAndAreRewritten) {
 
   // Only the entrance the player comes in through starts open.
   for (const SpawnRequest& r : made)
-    if (r.art == ArtTor) EXPECT_EQ(r.open, r.x == 2 && r.y == 5) << r.x;
+    if (r.art == ArtTor) {
+      EXPECT_EQ(r.open, r.x == 2 && r.y == 5) << r.x;
+    }
 
   // Walls get their looks: front 203..205, middle 200..202; the rope is recoded into its
   // top and bottom pieces around the monster.
