@@ -39,6 +39,16 @@ public:
   ~WalkScope() {
     m_G.m_Updating = false;
     m_G.m_WalkIndex = m_G.m_WalkEnd = 0;
+    // An item that emptied the group and then failed never returned to the walk: it is
+    // still held, and the flag must not reach the next walk's unlinked item.
+    if (TG2GroupItem* held = m_G.m_HeldItem) {
+      m_G.m_HeldItem = nullptr;
+      try {
+        m_G.FreeItem(held);
+      } catch (...) {
+        // A destructor or free hook failing while a failure unwinds: let the first one win.
+      }
+    }
     try {
       m_G.MergePending();
     } catch (...) {
@@ -160,8 +170,8 @@ void TG2Group::Update() {
     item->Update();
     if (m_WalkCurrentGone) {
       // Unlinked during its own update; the cursor already points at the next item.
-      if (m_FreeCurrentAfterUpdate) {
-        m_FreeCurrentAfterUpdate = false;
+      if (m_HeldItem == item) {
+        m_HeldItem = nullptr;
         FreeItem(item);
       }
       continue;
@@ -204,7 +214,7 @@ void TG2Group::FreeItems() {
       // The item being updated asked for this: it is still running, so it is freed
       // when its Update returns.
       item->m_Group = nullptr;
-      m_FreeCurrentAfterUpdate = true;
+      m_HeldItem = item;
     } else {
       FreeItem(item);
     }

@@ -123,7 +123,8 @@ private:
   size_t m_WalkIndex = 0;
   size_t m_WalkEnd = 0;
   bool m_WalkCurrentGone = false;
-  bool m_FreeCurrentAfterUpdate = false;
+  // The item being updated when it emptied the group: freed once its Update is over.
+  TG2GroupItem* m_HeldItem = nullptr;
   FreeHook m_FreeHook;
   std::array<std::vector<TG2GroupItem*>, kMaxKinds> m_ByKind;
   std::vector<TG2GroupItem*> m_NoItems;

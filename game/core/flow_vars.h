@@ -21,6 +21,7 @@ struct FlowVars {
   float nfade = 0.0f;          // 0 black .. 1 fully visible
   bool bolfadein = false;
   bool bolenginelock = false;  // while set, factories for `engine` create nothing
+  bool bolLoading = false;     // start-up or a transition loading assets: no factory creates anything
   bool bolbonuslock = false;   // the same for `bonusengine`
   bool bolnameprompt = false;
   int32_t nhoverbutton = -1;

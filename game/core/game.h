@@ -86,10 +86,25 @@ private:
 inline void pump(Game& game) { call_hook(game.hooks.pump); }
 // Ends the program through the normal shutdown once the current tick is over.
 inline void close_main_window(Game& game) { call_hook(game.hooks.close_main_window); }
-// The factories of `engine` (bonus false) or `bonusengine` create nothing while locked.
+// The factories of `engine` (bonus false) or `bonusengine` create nothing while locked,
+// nor while assets load.
 inline bool spawn_locked(const Game& game, bool bonus) {
-  return bonus ? game.flow.bolbonuslock : game.flow.bolenginelock;
+  return game.flow.bolLoading || (bonus ? game.flow.bolbonuslock : game.flow.bolenginelock);
 }
+
+// Marks assets loading for as long as it lives (start-up, a transition's loading step), so
+// nothing half-loaded gets an entity; the previous value comes back however it is left.
+class LoadingScope {
+public:
+  explicit LoadingScope(Game& game) : m_Game(game), m_Was(game.flow.bolLoading) { game.flow.bolLoading = true; }
+  ~LoadingScope() { m_Game.flow.bolLoading = m_Was; }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+  Game& m_Game;
+  bool m_Was;
+};
 
 // Switches the engine timer when there is one (start-up, scene switches, cutscene ends).
 void set_timer_enabled(Game& game, bool on);

@@ -5,7 +5,9 @@
 
 void pick_tick_source(Game& game) {
   ClockValues& c = game.clock;
-  if (game.counter && game.counter->HighResolution()) {
+  // The period is the counter's own whether or not it is a high-resolution one: a coarse
+  // counter that does not tick in milliseconds would otherwise run the clocks off.
+  if (game.counter) {
     uint64_t f = game.counter->Frequency();
     c.tickperiod = 1.0 / double(f ? f : 1);
   } else {

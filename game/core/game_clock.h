@@ -35,8 +35,8 @@ struct ClockValues {
   static constexpr double kMaxFrameTime = 0.05;
 };
 
-// Picks the counter and its period (1 / frequency, a frequency of 0 counting as 1, or
-// 0.001 for a millisecond count) and takes a new last-frame stamp.
+// Picks the counter and its period (1 / frequency, a frequency of 0 counting as 1; 0.001
+// without a counter) and takes a new last-frame stamp.
 void pick_tick_source(Game& game);
 uint64_t read_ticks(const Game& game);
 void reset_scenetime(Game& game);

@@ -9,9 +9,11 @@ std::string Language::code(int lang) {
 }
 
 std::string Language::key_for(std::string_view text) {
+  // An "=" or a line break would split the stored line, so the key would never read back
+  // and every run would append it again; they go like the blanks.
   std::string key = "#";
   for (char c : text)
-    if (c != ' ') key += c;
+    if (c != ' ' && c != '=' && c != '\r' && c != '\n') key += c;
   return key;
 }
 
@@ -32,7 +34,11 @@ std::string Language::get_text(int lang, std::string_view text) {
     const std::string key = key_for(text);
     std::string value = m_Doc.ReadString(section, key, text);
     if ((value.empty() || value == text) && !m_Doc.KeyExists(section, key)) {
-      m_Doc.WriteString(section, key, text);
+      // The stored value is one line; the caller still gets the text as asked.
+      std::string stored(text);
+      for (char& c : stored)
+        if (c == '\r' || c == '\n') c = ' ';
+      m_Doc.WriteString(section, key, stored);
       // A folder we cannot write to still shows the English text; the key stays in
       // memory so the write is not tried again every frame.
       m_Doc.Save(m_Files, m_Path);

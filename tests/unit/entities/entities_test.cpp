@@ -49,6 +49,20 @@ TEST_F(Entities, LockedSpawnCreatesNothing) {
   EXPECT_EQ(game->bonusengine->Count(), 1);
 }
 
+TEST_F(Entities, NothingIsCreatedWhileAssetsLoad) {
+  {
+    LoadingScope loading(*game);
+    {
+      LoadingScope nested(*game);
+    }
+    EXPECT_EQ(add_thing(*game, EntityGroup::Engine, 1, 1), nullptr) << "the inner scope must not end loading";
+    EXPECT_EQ(add_thing(*game, EntityGroup::Bonus, 1, 1), nullptr);
+    EXPECT_EQ(add_player(*game, nullptr), nullptr);
+  }
+  EXPECT_FALSE(game->flow.bolLoading);
+  EXPECT_NE(add_thing(*game, EntityGroup::Engine, 1, 1), nullptr);
+}
+
 TEST_F(Entities, FactoryWithoutGroupMakesOne) {
   ASSERT_EQ(game->engine, nullptr);
   MeshPlayer* p = add_player(*game, nullptr);

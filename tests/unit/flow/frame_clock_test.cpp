@@ -23,7 +23,9 @@ TEST_F(FlowTest, TickPeriodFollowsTheCounter) {
   platform::ManualClock ms(1000, /*highResolution=*/false);
   platform::ManualClock zero(0, true);
   platform::ManualClock qpc(3579545, true);
-  const std::pair<platform::ManualClock*, double> rows[] = {{&ms, 0.001}, {&zero, 1.0}, {&qpc, 1.0 / 3579545}};
+  platform::ManualClock coarse(64, /*highResolution=*/false);  // a low-resolution counter not in ms
+  const std::pair<platform::ManualClock*, double> rows[] = {
+      {&ms, 0.001}, {&zero, 1.0}, {&qpc, 1.0 / 3579545}, {&coarse, 1.0 / 64}};
   for (auto [c, period] : rows) {
     game->counter = c;
     pick_tick_source(*game);
@@ -34,6 +36,11 @@ TEST_F(FlowTest, TickPeriodFollowsTheCounter) {
   ms.Advance(10);
   frame_clock(*game);
   EXPECT_NEAR(game->clock.nframetime, 0.01, 1e-12);
+  game->counter = &coarse;
+  pick_tick_source(*game);
+  coarse.Advance(2);
+  frame_clock(*game);
+  EXPECT_NEAR(game->clock.nframetime, 2.0 / 64, 1e-12);
 }
 
 TEST_F(FlowTest, RoundAndLeaveTimesRunFromTheirResets) {

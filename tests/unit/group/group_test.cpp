@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -206,6 +207,64 @@ TEST(Group, FailingWalkDoesNotLeaveTheGroupWalking) {
   w.make("D");
   EXPECT_EQ(w.list(), "D X C B A");
   EXPECT_EQ(w.group.PendingCount(), 0);
+}
+
+TEST(Group, AnItemThatEmptiesTheGroupAndFailsIsStillFreedOnce) {
+  World w;
+  w.make("A");
+  w.make("B");
+  w.script = {{"B", 0, Act::FreeAll, ""}, {"B", 0, Act::Throw, ""}, {"C", 1, Act::RemoveSelf, ""}};
+  w.log.updates.emplace_back();
+  EXPECT_THROW(w.group.Update(), std::runtime_error);
+  ++w.walk;
+  EXPECT_EQ(w.log.freed, (std::vector<std::string>{"A", "B"}));  // B held, then freed as the walk unwound
+  // The next item to leave the walk in its own update is freed by its owner alone.
+  w.make("C");
+  walk(w);
+  EXPECT_EQ(w.log.freed, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(w.list(), "");
+}
+
+// Items filed under a kind of their own, for the kind lists.
+class Kinded : public TG2GroupItem {
+public:
+  Kinded(TG2Group& g, int32_t kind, int32_t sort = 0) : TG2GroupItem(nullptr), m_Kind(kind) {
+    SetSort(sort);
+    g.Add(this);
+  }
+  int32_t Kind() const override { return m_Kind; }
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+  std::function<void()> onUpdate;
+
+private:
+  int32_t m_Kind;
+};
+
+TEST(Group, KindListsFollowTheListThroughAddsSortsSweepsAndWalks) {
+  TG2Group g;
+  auto* a = new Kinded(g, 1, 0);
+  auto* b = new Kinded(g, 2, 0);
+  auto* c = new Kinded(g, 1, 0);
+  new Kinded(g, -1, 0);                      // filed under no kind
+  EXPECT_EQ(g.ItemsOfKind(1), (std::vector<TG2GroupItem*>{c, a}));  // list order, newest first
+  EXPECT_EQ(g.ItemsOfKind(2), (std::vector<TG2GroupItem*>{b}));
+  EXPECT_TRUE(g.ItemsOfKind(3).empty());
+  EXPECT_TRUE(g.ItemsOfKind(-1).empty());
+  EXPECT_TRUE(g.ItemsOfKind(TG2Group::kMaxKinds).empty());
+  a->SetSort(-5);
+  EXPECT_EQ(g.ItemsOfKind(1), (std::vector<TG2GroupItem*>{a, c}));
+  Kinded* made = nullptr;
+  c->onUpdate = [&] {
+    if (!made) made = new Kinded(g, 1, 9);   // parked during the walk: not listed yet
+    EXPECT_EQ(g.ItemsOfKind(1).size(), 2u);
+  };
+  c->Die();
+  g.Update();
+  EXPECT_EQ(g.ItemsOfKind(1), (std::vector<TG2GroupItem*>{a, made}));
+  g.FreeItems();
+  EXPECT_TRUE(g.ItemsOfKind(1).empty());
 }
 
 TEST(Group, RemoveOfNonMemberChangesNothing) {

@@ -82,9 +82,10 @@ TEST(SpawnTableRows, RangesNeverOverlapWithinALayer) {
   auto rows = spawn_table();
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_LE(rows[i].first, rows[i].last);
-    for (size_t j = i + 1; j < rows.size(); ++j)
-      if (rows[i].layer == rows[j].layer)
-        EXPECT_TRUE(rows[i].last < rows[j].first || rows[j].last < rows[i].first) << i << " " << j;
+    for (size_t j = i + 1; j < rows.size(); ++j) {
+      if (rows[i].layer != rows[j].layer) continue;
+      EXPECT_TRUE(rows[i].last < rows[j].first || rows[j].last < rows[i].first) << i << " " << j;
+    }
   }
 }
 

@@ -51,6 +51,18 @@ TEST_F(LanguageFiles, MissingFileCollectsEveryText) {
   EXPECT_EQ(Get("INI/Language_.ini"), "[]\r\n#MainMenu=Main Menu\r\n");
 }
 
+TEST_F(LanguageFiles, TextsWithEqualsOrLineBreaksAreStoredOnceAndReadBack) {
+  for (int run = 0; run < 2; ++run) {
+    Language lang(*files);  // a new run reads what the last one wrote
+    EXPECT_EQ(lang.get_text(0, "Score = 50"), "Score = 50");
+    EXPECT_EQ(lang.get_text(0, "Line one\r\nline two"), "Line one\r\nline two");
+  }
+  EXPECT_EQ(Get("INI/Language_En.ini"), "[En]\r\n#Score50=Score = 50\r\n#Lineonelinetwo=Line one  line two\r\n");
+  Put("INI/Language_En.ini", "[En]\r\n#Score50=Punkte = 50\r\n");
+  Language lang(*files);
+  EXPECT_EQ(lang.get_text(0, "Score = 50"), "Punkte = 50");
+}
+
 TEST_F(LanguageFiles, UnreadableFileGivesNothingAndStaysIntact) {
   fs::create_directories(dir / "INI/Language_Fr.ini");  // cannot be read as a file
   files->InvalidateCache();
