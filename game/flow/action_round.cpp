@@ -28,6 +28,7 @@ constexpr double kFreezeHandOver = 0.29;
 void load_world(Game& game, const std::string& sWelt) {
   if (sWelt == game.res.sWelt) return;
   game.res.sWelt = sWelt;
+  LoadingScope loading(game);
   if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
   call_hook(game.hooks.load_leveldata, sWelt);
 }

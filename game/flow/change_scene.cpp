@@ -269,6 +269,7 @@ void enter_level(Game& game, int32_t world, int32_t place) {
   const std::string sWelt = "Welt" + std::to_string(world);
   if (game.res.sWelt != sWelt) {
     game.res.sWelt = sWelt;
+    LoadingScope loading(game);
     if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
     call_hook(game.hooks.load_leveldata, sWelt);
   }

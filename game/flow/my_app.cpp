@@ -179,13 +179,17 @@ TG2Result TMyApp::Initialize() {
     g.flow.sloadheadline = get_text(g, "Loading Init Data");
     start_loading(g);
     if (g2() && g2()->Initialized()) {
+      LoadingScope loading(g);
       load_texture(g, "empty.png");
       load_mesh(g, "editor.x");
       load_texture(g, "pelmora2.png");
       load_texture(g, "levelmap.png");
       load_texture(g, "arrow.png");
     }
-    call_hook(g.hooks.load_permanent);
+    {
+      LoadingScope loading(g);
+      call_hook(g.hooks.load_permanent);
+    }
     draw_loading(g);
     reset_scenetime(g);
     g.flow.nlightcount = clamp_lightcount(g.settings.Lights, TG2Lights::kLightCount);
