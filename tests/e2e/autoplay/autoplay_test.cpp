@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct PlayResult {
   int code = -1;
   std::string out, err;
 };
@@ -50,13 +50,13 @@ protected:
     ASSERT_TRUE(save_level(g, "userlevel\\e2e_walk").loaded);
   }
 
-  Run Play(const std::string& script, const std::string& extra = "") {
+  PlayResult Play(const std::string& script, const std::string& extra = "") {
     const std::string path = out + "script.txt";
     std::ofstream(path) << script;
     const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' " + extra + " '" +
                             path + "' > '" + out + "stdout.txt' 2> '" + out + "stderr.txt'";
     const int status = std::system(cmd.c_str());
-    Run r;
+    PlayResult r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = Read(out + "stdout.txt");
     r.err = Read(out + "stderr.txt");
@@ -74,13 +74,14 @@ protected:
 };
 
 TEST_F(Autoplay, EntersALevelAndReportsItsFields) {
-  const Run r = Play("# enter the fixture and look\n"
+  const PlayResult r = Play("# enter the fixture and look\n"
                      "userlevel e2e_walk\n"
                      "wait 10\n"
                      "shot " + out + "level.png\n"
                      "expect state == StateAction\n"
                      "expect cell == 2 5\n"
-                     "expect items == 1\n"
+                     "expect level == 0\n"
+                     "expect hearts == 4\n"
                      "expect steps >= 10\n");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("\"state\":\"StateAction\""), std::string::npos) << r.out;
@@ -89,7 +90,7 @@ TEST_F(Autoplay, EntersALevelAndReportsItsFields) {
 }
 
 TEST_F(Autoplay, ExitCodesNameTheFailingLine) {
-  Run r = Play("userlevel e2e_walk\nexpect hearts == 99\nexpect state == StateAction\n");
+  PlayResult r = Play("userlevel e2e_walk\nexpect hearts == 99\nexpect state == StateAction\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
   r = Play("userlevel e2e_walk\njump around\n");
@@ -115,12 +116,12 @@ TEST_F(Autoplay, WalksToTheExitAndARecordingReplaysIt) {
                              "hold down\n"
                              "until StateBonusTally within 600\n"
                              "release down\n";
-  const Run first = Play(script, "--seed 7 --record '" + out + "run.rec'");
+  const PlayResult first = Play(script, "--seed 7 --record '" + out + "run.rec'");
   if (first.code != 0 && first.out.find("\"cell\":[2,5]") != std::string::npos)
     GTEST_SKIP() << "the hero does not move: this build has no player controller yet";
   ASSERT_EQ(first.code, 0) << first.err << first.out;
   EXPECT_NE(first.out.find("\"state\":\"StateBonusTally\""), std::string::npos);
-  const Run again = Play(script, "--replay '" + out + "run.rec'");
+  const PlayResult again = Play(script, "--replay '" + out + "run.rec'");
   EXPECT_EQ(again.code, 0) << again.err;
   EXPECT_EQ(again.out, first.out);
 }
