@@ -1,9 +1,11 @@
 // Loading every shared ".x" sample from memory: parse plus building the mesh data, no GPU.
-// With assimp installed its importer reads the same files in the same run, and the run
-// ends with the ratio of the two throughputs (ours / assimp; the goal is at least 2).
+// With assimp installed its importer reads the same files in the same run; the run prints
+// each file's throughputs and ratios, then ends with the ratio of the two throughputs over
+// the whole set (ours / assimp; the goal is at least 2).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <sys/resource.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,14 +75,16 @@ size_t TotalBytes() {
   return n;
 }
 
+void LoadOurs(const Sample& s) {
+  TG2MeshLoaderX loader(nullptr);
+  TG2MeshData data;
+  loader.LoadStream(s.bytes.data(), s.bytes.size(), s.name);
+  loader.ExportMesh(data);
+  benchmark::DoNotOptimize(data.Geoms.data());
+}
+
 void LoadAllOurs() {
-  for (const auto& s : Samples()) {
-    TG2MeshLoaderX loader(nullptr);
-    TG2MeshData data;
-    loader.LoadStream(s.bytes.data(), s.bytes.size(), s.name);
-    loader.ExportMesh(data);
-    benchmark::DoNotOptimize(data.Geoms.data());
-  }
+  for (const auto& s : Samples()) LoadOurs(s);
 }
 
 void BM_OurLoader(benchmark::State& state) {
@@ -94,12 +98,14 @@ void BM_OurLoader(benchmark::State& state) {
 BENCHMARK(BM_OurLoader)->Unit(benchmark::kMillisecond);
 
 #ifdef PELMORA_HAVE_ASSIMP
+void LoadAssimp(const Sample& s, unsigned flags) {
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFileFromMemory(s.bytes.data(), s.bytes.size(), flags, "x");
+  benchmark::DoNotOptimize(scene);
+}
+
 void LoadAllAssimp(unsigned flags) {
-  for (const auto& s : Samples()) {
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFileFromMemory(s.bytes.data(), s.bytes.size(), flags, "x");
-    benchmark::DoNotOptimize(scene);
-  }
+  for (const auto& s : Samples()) LoadAssimp(s, flags);
 }
 
 void BM_Assimp(benchmark::State& state) {
@@ -122,14 +128,44 @@ double ThreadSeconds() {
 }
 
 template <class F>
-double SecondsPerRound(F&& f) {
+double SecondsPerRound(F&& f, double budget = 1.5) {
   int rounds = 0;
   double start = ThreadSeconds();
   do {
     f();
     ++rounds;
-  } while (ThreadSeconds() - start < 1.5);
+  } while (ThreadSeconds() - start < budget);
   return (ThreadSeconds() - start) / rounds;
+}
+
+long MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt;
+}
+
+// One line per file, so a slowdown that only one kind of file shows is not averaged away.
+// Page faults per load of ours show when the allocator handed the memory of the previous
+// load back to the kernel: first touches of fresh pages are most of the cost then.
+void PrintPerFile() {
+  std::printf("\n%-32s %9s %10s %8s", "file", "KB", "ours MB/s", "faults");
+#ifdef PELMORA_HAVE_ASSIMP
+  std::printf(" %12s %12s %7s %7s", "assimp MB/s", "same MB/s", "x imp", "x same");
+#endif
+  std::printf("\n");
+  for (const auto& s : Samples()) {
+    double mb = double(s.bytes.size()) / 1e6;
+    long faults = MinorFaults(), loads = 0;
+    double ours = SecondsPerRound([&] { LoadOurs(s), ++loads; }, 0.25);
+    faults = MinorFaults() - faults;
+    std::printf("%-32s %9.1f %10.1f %8ld", s.name.c_str(), double(s.bytes.size()) / 1e3, mb / ours, faults / loads);
+#ifdef PELMORA_HAVE_ASSIMP
+    double plain = SecondsPerRound([&] { LoadAssimp(s, 0); }, 0.25);
+    double same = SecondsPerRound([&] { LoadAssimp(s, kAssimpFlags); }, 0.25);
+    std::printf(" %12.1f %12.1f %7.2f %7.2f", mb / plain, mb / same, plain / ours, same / ours);
+#endif
+    std::printf("\n");
+  }
 }
 
 }  // namespace
@@ -139,6 +175,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (Samples().empty()) return 0;
+  PrintPerFile();
   double mb = double(TotalBytes()) / 1e6;
   double ours = SecondsPerRound(LoadAllOurs);
   std::printf("\n%zu files, %.2f MB: ours %.1f MB/s\n", Samples().size(), mb, mb / ours);

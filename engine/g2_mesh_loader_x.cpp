@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <unordered_map>
 
 #include "engine/g2_xfile_reader.h"
 
@@ -16,9 +15,6 @@ uint64_t NormalKey(const TG2Vec3& n) {
   return (uint64_t(b[0]) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(b[1]) * 0xC2B2AE3D27D4EB4Full) ^ b[2];
 }
 
-struct NormalKeyHash {
-  size_t operator()(const TG2Vec3& n) const { return size_t(NormalKey(n)); }
-};
 struct NormalKeyEq {
   bool operator()(const TG2Vec3& a, const TG2Vec3& b) const { return std::memcmp(&a, &b, sizeof a) == 0; }
 };
@@ -64,7 +60,7 @@ TG2Result TG2MeshLoaderX::LoadStream(const uint8_t* data, size_t size, const std
   m_Source = sourceName;
   TG2XFileReader r;
   bool ok = r.Open(data, size);
-  std::string templ, name;
+  std::string_view templ, name;
   while (ok) {
     auto item = r.Next(templ, name);
     if (item == TG2XFileReader::TItem::Eof) break;
@@ -79,10 +75,11 @@ TG2Result TG2MeshLoaderX::LoadStream(const uint8_t* data, size_t size, const std
         // has a node to place it.
         TXFrame f;
         f.xid = m_NextXid;
-        f.Name = name;
+        f.Name.assign(name);
         f.Index = int32_t(m_XFrames.size());
-        m_XFrames.push_back(f);
-        ok = ReadMesh(r, name, f.Index);
+        int32_t index = f.Index;
+        m_XFrames.push_back(std::move(f));
+        ok = ReadMesh(r, name, index);
       } else if (templ == "AnimationSet") {
         ok = ReadAnimSet(r, name);
       } else if (templ == "AnimTicksPerSecond") {
@@ -113,7 +110,7 @@ TG2Result TG2MeshLoaderX::LoadStream(const uint8_t* data, size_t size, const std
 }
 
 bool TG2MeshLoaderX::FinishObject(TG2XFileReader& r) {
-  std::string templ, name;
+  std::string_view templ, name;
   for (;;) {
     switch (r.Next(templ, name)) {
       case TG2XFileReader::TItem::End:
@@ -129,29 +126,29 @@ bool TG2MeshLoaderX::FinishObject(TG2XFileReader& r) {
   }
 }
 
-bool TG2MeshLoaderX::Ignore(TG2XFileReader& r, const char* where, const std::string& objectName,
-                            const std::string& templ) {
-  Warn(std::string("Template ignored in ") + where + " (" + objectName + "): " + templ);
+bool TG2MeshLoaderX::Ignore(TG2XFileReader& r, const char* where, std::string_view objectName,
+                            std::string_view templ) {
+  Warn(std::string("Template ignored in ") + where + " (" + std::string(objectName) + "): " + std::string(templ));
   return r.SkipObject();
 }
 
-bool TG2MeshLoaderX::ReadFrame(TG2XFileReader& r, const std::string& name, int32_t parent) {
+bool TG2MeshLoaderX::ReadFrame(TG2XFileReader& r, std::string_view name, int32_t parent) {
   int32_t index = int32_t(m_XFrames.size());
   {
     TXFrame f;
     f.xid = m_NextXid;
-    f.Name = name;
+    f.Name.assign(name);
     f.Index = index;
     f.ParentID = parent;
     m_XFrames.push_back(std::move(f));
   }
-  std::string templ, child;
+  std::string_view templ, child;
   for (;;) {
     switch (r.Next(templ, child)) {
       case TG2XFileReader::TItem::End:
         return true;
       case TG2XFileReader::TItem::Reference:
-        Warn("Template ignored in Frame (" + name + "): {" + child + "}");
+        Warn("Template ignored in Frame (" + std::string(name) + "): {" + std::string(child) + "}");
         break;
       case TG2XFileReader::TItem::Object:
         ++m_NextXid;
@@ -205,7 +202,7 @@ bool TG2MeshLoaderX::ReadMeshNormals(TG2XFileReader& r, std::vector<TG2Vec3>& no
   return FinishObject(r);
 }
 
-bool TG2MeshLoaderX::ReadSkinWeights(TG2XFileReader& r, uint32_t vertexCount, const std::string& meshName,
+bool TG2MeshLoaderX::ReadSkinWeights(TG2XFileReader& r, uint32_t vertexCount, std::string_view meshName,
                                      TXSkinBone& bone) {
   uint32_t n;
   if (!r.ReadString(bone.FrameName) || !r.ReadDword(n) || !r.CheckCount(n, 2, "skin weights")) return false;
@@ -225,7 +222,7 @@ bool TG2MeshLoaderX::ReadSkinWeights(TG2XFileReader& r, uint32_t vertexCount, co
     ++kept;
   }
   if (kept != n) {
-    Warn("Mesh (" + meshName + "): " + std::to_string(n - kept) + " weights of bone \"" + bone.FrameName +
+    Warn("Mesh (" + std::string(meshName) + "): " + std::to_string(n - kept) + " weights of bone \"" + bone.FrameName +
          "\" name vertices that do not exist; dropped");
     bone.VertexIndices.resize(kept);
     bone.Weights.resize(kept);
@@ -233,7 +230,7 @@ bool TG2MeshLoaderX::ReadSkinWeights(TG2XFileReader& r, uint32_t vertexCount, co
   return true;
 }
 
-bool TG2MeshLoaderX::ReadMesh(TG2XFileReader& r, const std::string& name, int32_t frame) {
+bool TG2MeshLoaderX::ReadMesh(TG2XFileReader& r, std::string_view name, int32_t frame) {
   uint32_t vertexCount, faceCount;
   std::vector<TG2Vec3> positions;
   std::vector<uint32_t> faceSizes, faceIndices;
@@ -250,14 +247,14 @@ bool TG2MeshLoaderX::ReadMesh(TG2XFileReader& r, const std::string& name, int32_
   bool hasUVs = false;
   std::vector<TXSkinBone> bones;
 
-  std::string templ, child;
+  std::string_view templ, child;
   for (bool done = false; !done;) {
     switch (r.Next(templ, child)) {
       case TG2XFileReader::TItem::End:
         done = true;
         break;
       case TG2XFileReader::TItem::Reference:
-        Warn("Template ignored in Mesh (" + name + "): {" + child + "}");
+        Warn("Template ignored in Mesh (" + std::string(name) + "): {" + std::string(child) + "}");
         break;
       case TG2XFileReader::TItem::Object:
         ++m_NextXid;
@@ -290,78 +287,107 @@ bool TG2MeshLoaderX::ReadMesh(TG2XFileReader& r, const std::string& name, int32_
     bool fits = normalFaceSizes == faceSizes;
     for (size_t i = 0; fits && i < normalIndices.size(); ++i) fits = normalIndices[i] < normals.size();
     if (!fits) {
-      Warn("Mesh (" + name + "): normals do not match the faces; computed instead");
+      Warn("Mesh (" + std::string(name) + "): normals do not match the faces; computed instead");
       hasNormals = false;
     }
   }
-  // Equal normals under different numbers must not split a vertex.
+  // Equal normals under different numbers must not split a vertex: each normal maps to the
+  // first one with the same bits.
   std::vector<uint32_t> canonical;
   if (hasNormals) {
-    std::unordered_map<TG2Vec3, uint32_t, NormalKeyHash, NormalKeyEq> seen;
-    seen.reserve(normals.size());
     canonical.resize(normals.size());
-    for (uint32_t i = 0; i < normals.size(); ++i) canonical[i] = seen.emplace(normals[i], i).first->second;
+    size_t slots = 16;
+    while (slots < normals.size() * 2) slots *= 2;
+    std::vector<uint32_t> table(slots, UINT32_MAX);
+    for (uint32_t i = 0; i < normals.size(); ++i) {
+      size_t h = size_t(NormalKey(normals[i]) >> 17) & (slots - 1);
+      while (table[h] != UINT32_MAX && !NormalKeyEq()(normals[table[h]], normals[i])) h = (h + 1) & (slots - 1);
+      if (table[h] == UINT32_MAX) table[h] = i;
+      canonical[i] = table[h];
+    }
   }
 
-  TXMesh mesh;
-  mesh.xid = m_NextXid;
-  mesh.Name = name;
-  mesh.Index = int32_t(m_XMeshes.size());
-  mesh.XFrameID = frame;
-  mesh.HasTexCoords = hasUVs;
-  mesh.Vertices.resize(vertexCount);
-  mesh.SourceVertex.resize(vertexCount);
-  for (uint32_t i = 0; i < vertexCount; ++i) {
-    mesh.Vertices[i].Position = positions[i];
-    if (i < uvs.size()) mesh.Vertices[i].TexCoord = uvs[i];
-    mesh.SourceVertex[i] = i;
-  }
   // A vertex takes the first normal one of its corners gives it; a corner with another
-  // normal gets a copy of the vertex.
+  // normal gets a copy of the vertex. First every corner is mapped to its vertex (in place
+  // in faceIndices) and the copies are counted, so the vertex and index lists are
+  // allocated once at their final sizes.
   std::vector<uint32_t> vertexNormal(hasNormals ? vertexCount : 0, UINT32_MAX);
-  std::unordered_map<uint64_t, uint32_t> splits;
+  std::vector<uint32_t> firstSplit(hasNormals ? vertexCount : 0, UINT32_MAX);
+  struct TSplit {
+    uint32_t source, normal, next;  // next copy of the same source vertex
+  };
+  std::vector<TSplit> splits;
   auto cornerVertex = [&](uint32_t p, size_t corner) -> uint32_t {
     if (!hasNormals) return p;
     uint32_t n = canonical[normalIndices[corner]];
-    if (vertexNormal[p] == UINT32_MAX) {
-      vertexNormal[p] = n;
-      mesh.Vertices[p].Normal = normals[n];
-    }
+    if (vertexNormal[p] == UINT32_MAX) vertexNormal[p] = n;
     if (vertexNormal[p] == n) return p;
-    auto [it, added] = splits.emplace((uint64_t(p) << 32) | n, uint32_t(mesh.Vertices.size()));
-    if (added) {
-      TXVertex v = mesh.Vertices[p];
-      v.Normal = normals[n];
-      mesh.Vertices.push_back(v);
-      mesh.SourceVertex.push_back(p);
+    uint32_t* link = &firstSplit[p];
+    while (*link != UINT32_MAX) {
+      if (splits[*link].normal == n) return vertexCount + *link;
+      link = &splits[*link].next;
     }
-    return it->second;
+    *link = uint32_t(splits.size());
+    splits.push_back({p, n, UINT32_MAX});
+    return vertexCount + *link;
   };
-  size_t dropped = 0, corner = 0;
-  mesh.Indices.reserve(faceIndices.size() * 2);
+  size_t dropped = 0, corner = 0, triangles = 0;
+  std::vector<uint8_t> droppedFace;  // only when some face is
   for (uint32_t f = 0; f < faceCount; ++f) {
     uint32_t n = faceSizes[f];
-    const uint32_t* idx = faceIndices.data() + corner;
+    uint32_t* idx = faceIndices.data() + corner;
     bool valid = true;
     for (uint32_t k = 0; k < n; ++k) valid = valid && idx[k] < vertexCount;
     if (!valid) {
+      if (droppedFace.empty()) droppedFace.resize(faceCount);
+      droppedFace[f] = 1;
       ++dropped;
     } else if (n >= 3) {
-      uint32_t v0 = cornerVertex(idx[0], corner);
-      uint32_t prev = cornerVertex(idx[1], corner + 1);
-      for (uint32_t k = 2; k < n; ++k) {
-        uint32_t cur = cornerVertex(idx[k], corner + k);
-        mesh.Indices.push_back(v0);
-        mesh.Indices.push_back(prev);
-        mesh.Indices.push_back(cur);
-        prev = cur;
-      }
+      for (uint32_t k = 0; k < n; ++k) idx[k] = cornerVertex(idx[k], corner + k);
+      triangles += n - 2;
     }
     corner += n;
   }
   if (dropped)
-    Warn("Mesh (" + name + "): " + std::to_string(dropped) + " faces with vertex indices out of range dropped");
+    Warn("Mesh (" + std::string(name) + "): " + std::to_string(dropped) +
+         " faces with vertex indices out of range dropped");
 
+  TXMesh mesh;
+  mesh.xid = m_NextXid;
+  mesh.Name.assign(name);
+  mesh.Index = int32_t(m_XMeshes.size());
+  mesh.XFrameID = frame;
+  mesh.HasTexCoords = hasUVs;
+  size_t total = size_t(vertexCount) + splits.size();
+  mesh.Vertices.resize(total);
+  mesh.SourceVertex.resize(total);
+  for (uint32_t i = 0; i < vertexCount; ++i) {
+    TXVertex& v = mesh.Vertices[i];
+    v.Position = positions[i];
+    if (i < uvs.size()) v.TexCoord = uvs[i];
+    if (hasNormals && vertexNormal[i] != UINT32_MAX) v.Normal = normals[vertexNormal[i]];
+    mesh.SourceVertex[i] = i;
+  }
+  for (size_t s = 0; s < splits.size(); ++s) {
+    TXVertex& v = mesh.Vertices[vertexCount + s];
+    v = mesh.Vertices[splits[s].source];
+    v.Normal = normals[splits[s].normal];
+    mesh.SourceVertex[vertexCount + s] = splits[s].source;
+  }
+  mesh.Indices.reserve(triangles * 3);
+  corner = 0;
+  for (uint32_t f = 0; f < faceCount; ++f) {
+    uint32_t n = faceSizes[f];
+    const uint32_t* idx = faceIndices.data() + corner;
+    if (droppedFace.empty() || !droppedFace[f]) {
+      for (uint32_t k = 2; k < n; ++k) {
+        mesh.Indices.push_back(idx[0]);
+        mesh.Indices.push_back(idx[k - 1]);
+        mesh.Indices.push_back(idx[k]);
+      }
+    }
+    corner += n;
+  }
   if (!hasNormals) {
     // Area-weighted face normals; clockwise faces are front faces.
     for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
@@ -388,18 +414,18 @@ bool TG2MeshLoaderX::ReadMesh(TG2XFileReader& r, const std::string& name, int32_
   return true;
 }
 
-bool TG2MeshLoaderX::ReadAnimSet(TG2XFileReader& r, const std::string& name) {
+bool TG2MeshLoaderX::ReadAnimSet(TG2XFileReader& r, std::string_view name) {
   TXAnimSet set;
-  set.Name = name;
+  set.Name.assign(name);
   set.Index = int32_t(m_XAnimSets.size());
-  std::string templ, child;
+  std::string_view templ, child;
   for (;;) {
     switch (r.Next(templ, child)) {
       case TG2XFileReader::TItem::End:
         m_XAnimSets.push_back(std::move(set));
         return true;
       case TG2XFileReader::TItem::Reference:
-        Warn("Template ignored in AnimationSet (" + name + "): {" + child + "}");
+        Warn("Template ignored in AnimationSet (" + std::string(name) + "): {" + std::string(child) + "}");
         break;
       case TG2XFileReader::TItem::Object:
         ++m_NextXid;
@@ -415,17 +441,17 @@ bool TG2MeshLoaderX::ReadAnimSet(TG2XFileReader& r, const std::string& name) {
   }
 }
 
-bool TG2MeshLoaderX::ReadAnim(TG2XFileReader& r, const std::string& name, TXAnimSet& set) {
+bool TG2MeshLoaderX::ReadAnim(TG2XFileReader& r, std::string_view name, TXAnimSet& set) {
   TXAnim anim;
-  anim.Name = name;
-  std::string templ, child;
+  anim.Name.assign(name);
+  std::string_view templ, child;
   for (;;) {
     switch (r.Next(templ, child)) {
       case TG2XFileReader::TItem::End:
         set.XAnims.push_back(std::move(anim));
         return true;
       case TG2XFileReader::TItem::Reference:
-        if (anim.FrameName.empty()) anim.FrameName = child;
+        if (anim.FrameName.empty()) anim.FrameName.assign(child);
         break;
       case TG2XFileReader::TItem::Object:
         ++m_NextXid;
@@ -441,10 +467,10 @@ bool TG2MeshLoaderX::ReadAnim(TG2XFileReader& r, const std::string& name, TXAnim
   }
 }
 
-bool TG2MeshLoaderX::ReadAnimKey(TG2XFileReader& r, TXAnim& anim, const std::string& animName) {
+bool TG2MeshLoaderX::ReadAnimKey(TG2XFileReader& r, TXAnim& anim, std::string_view animName) {
   uint32_t type, count;
   if (!r.ReadDword(type) || !r.ReadDword(count) || !r.CheckCount(count, 2, "animation keys")) return false;
-  std::vector<TXChannelKey>* channel = nullptr;
+  TXChannel* channel = nullptr;
   uint32_t need = 0;
   switch (type) {
     case 0: channel = &anim.Rotations; need = 4; break;
@@ -453,19 +479,22 @@ bool TG2MeshLoaderX::ReadAnimKey(TG2XFileReader& r, TXAnim& anim, const std::str
     case 3:
     case 4: channel = &anim.Matrices; need = 16; break;
     default:
-      Warn("Animation (" + animName + "): key type " + std::to_string(type) + " ignored");
+      Warn("Animation (" + std::string(animName) + "): key type " + std::to_string(type) + " ignored");
       return FinishObject(r);
   }
-  channel->reserve(channel->size() + count);
+  // Sized once for the count the file gives; the count was checked against the bytes left.
+  channel->Ticks.reserve(channel->Ticks.size() + count);
+  channel->Values.reserve(channel->Values.size() + size_t(count) * need);
   for (uint32_t i = 0; i < count; ++i) {
-    TXChannelKey key;
-    uint32_t values;
-    if (!r.ReadDword(key.Ticks) || !r.ReadDword(values)) return false;
+    uint32_t ticks, values;
+    if (!r.ReadDword(ticks) || !r.ReadDword(values)) return false;
     if (values != need)
       return r.Fail("animation key of type " + std::to_string(type) + " with " + std::to_string(values) +
                     " values");
-    if (!r.ReadVec(key.Value, int(need))) return false;
-    channel->push_back(key);
+    size_t at = channel->Values.size();
+    channel->Values.resize(at + need);
+    if (!r.ReadVec(channel->Values.data() + at, int(need))) return false;
+    channel->Ticks.push_back(ticks);
   }
   return FinishObject(r);
 }

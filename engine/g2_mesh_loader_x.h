@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/g2_math.h"
@@ -44,18 +45,19 @@ public:
     uint32_t VCount() const { return uint32_t(Vertices.size()); }
     uint32_t FCount() const { return uint32_t(Indices.size() / 3); }
   };
+  // A merged key: the parts of the node's transform at one frame.
   struct TXAnimKey {
     uint32_t Time = 0;  // in frames at 30 per second, after conversion
-    TG2Mat KeyMatrix;
     TG2Vec3 KeyScale{1, 1, 1};
     TG2Quat KeyRotation;
     TG2Vec3 KeyTranslation;
-    bool LoadMatrix = false, LoadScale = false, LoadRotation = false, LoadTranslation = false;
   };
-  // A key channel as the file gives it, before the channels are merged into keys.
-  struct TXChannelKey {
-    uint32_t Ticks = 0;
-    float Value[16] = {};
+  // One key channel as the file gives it, before the channels are merged into keys:
+  // Stride values per key (4 rotation, 3 scale or translation, 16 matrix).
+  struct TXChannel {
+    std::vector<uint32_t> Ticks;
+    std::vector<float> Values;
+    size_t Count() const { return Ticks.size(); }
   };
   struct TXAnim {
     std::string Name;
@@ -63,7 +65,7 @@ public:
     int32_t FrameID = -1;
     uint32_t FrameCount = 0;
     std::vector<TXAnimKey> Keys;
-    std::vector<TXChannelKey> Rotations, Scales, Translations, Matrices;
+    TXChannel Rotations, Scales, Translations, Matrices;  // released once merged into Keys
     uint32_t KeyCount() const { return uint32_t(Keys.size()); }
   };
   struct TXAnimSet {
@@ -87,9 +89,12 @@ public:
   struct TXSkin {
     int32_t MeshID = -1;
     std::vector<TXSkinBone> Frames;
-    std::vector<std::vector<TXSkinWeight>> Vertices;  // per mesh vertex, after splitting
+    // Per mesh vertex (after splitting) its weights are Weights[VertexStart[v]] up to
+    // Weights[VertexStart[v + 1]]: one array for all, not one per vertex.
+    std::vector<size_t> VertexStart;  // split vertices repeat their weights: may pass 2^32
+    std::vector<TXSkinWeight> Weights;
     uint32_t FrameCount() const { return uint32_t(Frames.size()); }
-    uint32_t VertexCount() const { return uint32_t(Vertices.size()); }
+    uint32_t VertexCount() const { return VertexStart.empty() ? 0 : uint32_t(VertexStart.size() - 1); }
   };
 
   // Key-frame limits: beyond them an animation set is dropped, so a handful of bytes
@@ -123,22 +128,23 @@ public:
 
 private:
   // Parsing (g2_mesh_loader_x.cpp).
-  bool ReadFrame(TG2XFileReader& r, const std::string& name, int32_t parent);
-  bool ReadMesh(TG2XFileReader& r, const std::string& name, int32_t frame);
+  bool ReadFrame(TG2XFileReader& r, std::string_view name, int32_t parent);
+  bool ReadMesh(TG2XFileReader& r, std::string_view name, int32_t frame);
   bool ReadMeshNormals(TG2XFileReader& r, std::vector<TG2Vec3>& normals, std::vector<uint32_t>& faceSizes,
                        std::vector<uint32_t>& indices);
-  bool ReadSkinWeights(TG2XFileReader& r, uint32_t vertexCount, const std::string& meshName, TXSkinBone& bone);
-  bool ReadAnimSet(TG2XFileReader& r, const std::string& name);
-  bool ReadAnim(TG2XFileReader& r, const std::string& name, TXAnimSet& set);
-  bool ReadAnimKey(TG2XFileReader& r, TXAnim& anim, const std::string& animName);
+  bool ReadSkinWeights(TG2XFileReader& r, uint32_t vertexCount, std::string_view meshName, TXSkinBone& bone);
+  bool ReadAnimSet(TG2XFileReader& r, std::string_view name);
+  bool ReadAnim(TG2XFileReader& r, std::string_view name, TXAnimSet& set);
+  bool ReadAnimKey(TG2XFileReader& r, TXAnim& anim, std::string_view animName);
   bool FinishObject(TG2XFileReader& r);
-  bool Ignore(TG2XFileReader& r, const char* where, const std::string& objectName, const std::string& templ);
+  bool Ignore(TG2XFileReader& r, const char* where, std::string_view objectName, std::string_view templ);
   void Warn(const std::string& text);
   void Reset();
 
   // After parsing (g2_mesh_loader_x_anim.cpp): bone and animation references, key merging.
+  struct TKeyScratch;
   void ResolveReferences();
-  void BuildKeys(TXAnim& anim);
+  void BuildKeys(TXAnim& anim, TKeyScratch& scratch);
   bool SampleSet(const TXAnimSet& set, TG2MeshData::TAnim& out) const;
 
   std::string m_Source;

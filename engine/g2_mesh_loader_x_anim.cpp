@@ -54,6 +54,12 @@ struct TChannelSample {
 
 }  // namespace
 
+// Kept across the animations of one file, so merging keys allocates once, not per track.
+struct TG2MeshLoaderX::TKeyScratch {
+  TChannelSample sampled[4];
+  std::vector<uint32_t> frames;
+};
+
 void TG2MeshLoaderX::ResolveReferences() {
   std::unordered_map<std::string, int32_t> frames;
   frames.reserve(m_XFrames.size());
@@ -83,21 +89,39 @@ void TG2MeshLoaderX::ResolveReferences() {
     }
     skin.Frames = std::move(kept);
     // Weights in the order the skin lists them, per file vertex, then copied onto every
-    // vertex split from it.
-    std::vector<std::vector<TXSkinWeight>> perSource(mesh.Vertices.size());
-    for (size_t b = 0; b < skin.Frames.size(); ++b) {
-      const auto& bone = skin.Frames[b];
-      for (size_t i = 0; i < bone.VertexIndices.size(); ++i)
-        perSource[bone.VertexIndices[i]].push_back({int32_t(b), bone.Weights[i]});
+    // vertex split from it; both lists are one array with offsets (counted first).
+    std::vector<size_t> sourceStart(mesh.Vertices.size() + 1, 0);
+    for (const auto& bone : skin.Frames)
+      for (uint32_t v : bone.VertexIndices) ++sourceStart[v + 1];
+    for (size_t v = 0; v < mesh.Vertices.size(); ++v) sourceStart[v + 1] += sourceStart[v];
+    std::vector<TXSkinWeight> sourceWeights(sourceStart.back());
+    {
+      std::vector<size_t> fill(sourceStart.begin(), sourceStart.end() - 1);
+      for (size_t b = 0; b < skin.Frames.size(); ++b) {
+        const auto& bone = skin.Frames[b];
+        for (size_t i = 0; i < bone.VertexIndices.size(); ++i)
+          sourceWeights[fill[bone.VertexIndices[i]]++] = {int32_t(b), bone.Weights[i]};
+      }
     }
-    skin.Vertices.resize(mesh.Vertices.size());
-    for (size_t v = 0; v < mesh.Vertices.size(); ++v) skin.Vertices[v] = perSource[mesh.SourceVertex[v]];
+    skin.VertexStart.resize(mesh.Vertices.size() + 1);
+    skin.VertexStart[0] = 0;
+    for (size_t v = 0; v < mesh.Vertices.size(); ++v) {
+      uint32_t s = mesh.SourceVertex[v];
+      skin.VertexStart[v + 1] = skin.VertexStart[v] + (sourceStart[s + 1] - sourceStart[s]);
+    }
+    skin.Weights.resize(skin.VertexStart.back());
+    for (size_t v = 0; v < mesh.Vertices.size(); ++v) {
+      uint32_t s = mesh.SourceVertex[v];
+      std::copy(sourceWeights.begin() + sourceStart[s], sourceWeights.begin() + sourceStart[s + 1],
+                skin.Weights.begin() + skin.VertexStart[v]);
+    }
     mesh.XSkinID = int32_t(skins.size());
     skins.push_back(std::move(skin));
   }
   m_XSkins = std::move(skins);
 
   uint64_t samples = 0;
+  TKeyScratch scratch;
   std::vector<TXAnimSet> sets;
   for (auto& set : m_XAnimSets) {
     std::vector<TXAnim> anims;
@@ -108,7 +132,7 @@ void TG2MeshLoaderX::ResolveReferences() {
                    "its animation dropped", kSource);
         continue;
       }
-      BuildKeys(anim);
+      BuildKeys(anim, scratch);
       if (anim.Keys.empty()) continue;
       set.FrameCount = std::max(set.FrameCount, anim.FrameCount);
       anims.push_back(std::move(anim));
@@ -126,14 +150,15 @@ void TG2MeshLoaderX::ResolveReferences() {
   m_XAnimSets = std::move(sets);
 }
 
-void TG2MeshLoaderX::BuildKeys(TXAnim& anim) {
+void TG2MeshLoaderX::BuildKeys(TXAnim& anim, TKeyScratch& scratch) {
   anim.Keys.clear();
-  const std::vector<TXChannelKey>* channels[4] = {&anim.Scales, &anim.Rotations, &anim.Translations, &anim.Matrices};
+  const TXChannel* channels[4] = {&anim.Scales, &anim.Rotations, &anim.Translations, &anim.Matrices};
+  const size_t strides[4] = {3, 4, 3, 16};
   bool any = false;
   uint32_t first = UINT32_MAX;
   for (auto* c : channels)
-    for (const auto& k : *c) {
-      first = std::min(first, k.Ticks);
+    for (uint32_t t : c->Ticks) {
+      first = std::min(first, t);
       any = true;
     }
   if (!any) return;
@@ -144,20 +169,23 @@ void TG2MeshLoaderX::BuildKeys(TXAnim& anim) {
     double f = std::floor(double(ticks - first) * 30.0 / double(m_TicksPerSecond) + 0.5);
     return f > double(kMaxFramesPerSet) ? kMaxFramesPerSet + 1 : uint32_t(f);
   };
-  TChannelSample sampled[4];
-  std::vector<uint32_t> frames;
+  TChannelSample* sampled = scratch.sampled;
+  std::vector<uint32_t>& frames = scratch.frames;
+  frames.clear();
   for (int c = 0; c < 4; ++c) {
-    for (const auto& k : *channels[c]) {
-      uint32_t f = toFrame(k.Ticks);
-      sampled[c].keys.emplace_back(f, k.Value);
+    auto& keys = sampled[c].keys;
+    keys.clear();
+    const TXChannel& ch = *channels[c];
+    for (size_t k = 0; k < ch.Count(); ++k) {
+      uint32_t f = toFrame(ch.Ticks[k]);
+      keys.emplace_back(f, ch.Values.data() + k * strides[c]);
       frames.push_back(f);
     }
     // The first key given for a frame wins.
-    std::stable_sort(sampled[c].keys.begin(), sampled[c].keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    sampled[c].keys.erase(std::unique(sampled[c].keys.begin(), sampled[c].keys.end(),
-                                      [](const auto& a, const auto& b) { return a.first == b.first; }),
-                          sampled[c].keys.end());
+    if (!std::is_sorted(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; }))
+      std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               keys.end());
   }
   std::sort(frames.begin(), frames.end());
   frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
@@ -174,17 +202,15 @@ void TG2MeshLoaderX::BuildKeys(TXAnim& anim) {
     key.Time = f;
     int m = sampled[3].At(f);
     if (m >= 0) {
-      key.LoadMatrix = true;
-      std::copy(sampled[3].keys[size_t(m)].second, sampled[3].keys[size_t(m)].second + 16, &key.KeyMatrix.m[0][0]);
-      G2MatDecompose(key.KeyMatrix, key.KeyScale, key.KeyRotation, key.KeyTranslation);
+      TG2Mat matrix;
+      const float* v = sampled[3].keys[size_t(m)].second;
+      std::copy(v, v + 16, &matrix.m[0][0]);
+      G2MatDecompose(matrix, key.KeyScale, key.KeyRotation, key.KeyTranslation);
       anim.Keys.push_back(key);
       continue;
     }
     const float *a, *b;
     float t;
-    key.LoadScale = sampled[0].At(f) >= 0;
-    key.LoadRotation = sampled[1].At(f) >= 0;
-    key.LoadTranslation = sampled[2].At(f) >= 0;
     if (sampled[0].Empty()) {
       key.KeyScale = rest.s;
     } else {
@@ -203,10 +229,14 @@ void TG2MeshLoaderX::BuildKeys(TXAnim& anim) {
       sampled[2].Around(f, a, b, t);
       key.KeyTranslation = G2Vec3Lerp(vec3(a), vec3(b), t);
     }
-    key.KeyMatrix = G2MatCompose(key.KeyScale, key.KeyRotation, key.KeyTranslation);
     anim.Keys.push_back(key);
   }
   anim.FrameCount = anim.Keys.back().Time + 1;
+  // The channels are merged; their memory serves what is built next.
+  anim.Rotations = {};
+  anim.Scales = {};
+  anim.Translations = {};
+  anim.Matrices = {};
 }
 
 bool TG2MeshLoaderX::SampleSet(const TXAnimSet& set, TG2MeshData::TAnim& out) const {
@@ -219,7 +249,9 @@ bool TG2MeshLoaderX::SampleSet(const TXAnimSet& set, TG2MeshData::TAnim& out) co
     const TXAnim& anim = set.XAnims[a];
     auto& node = out.Nodes[a];
     node.NodeID = anim.FrameID;
-    node.Frames.resize(out.FrameCount);
+    // Every frame is written exactly once, straight into memory sized for all of them:
+    // long sets are megabytes, and a default-filled pass first would touch them twice.
+    node.Frames.reserve(out.FrameCount);
     // Frames between two keys share the keys' slerp set-up; long sets sample thousands of
     // frames between a few dozen keys.
     size_t k = 0, segment = SIZE_MAX;
@@ -227,12 +259,9 @@ bool TG2MeshLoaderX::SampleSet(const TXAnimSet& set, TG2MeshData::TAnim& out) co
     bool linear = true;
     for (uint32_t f = 0; f < out.FrameCount; ++f) {
       while (k < anim.Keys.size() && anim.Keys[k].Time < f) ++k;
-      auto& dst = node.Frames[f];
       if (k == anim.Keys.size() || k == 0 || anim.Keys[k].Time == f) {
         const auto& key = k == anim.Keys.size() ? anim.Keys.back() : anim.Keys[k];
-        dst.Scaling = key.KeyScale;
-        dst.Rotation = key.KeyRotation;
-        dst.Translation = key.KeyTranslation;
+        node.Frames.push_back({key.KeyScale, key.KeyRotation, key.KeyTranslation});
         continue;
       }
       const auto& p = anim.Keys[k - 1];
@@ -258,9 +287,8 @@ bool TG2MeshLoaderX::SampleSet(const TXAnimSet& set, TG2MeshData::TAnim& out) co
       const TG2Quat& qa = p.KeyRotation;
       const TG2Quat& qb = n.KeyRotation;
       TG2Quat q(wa * qa.x + wb * qb.x, wa * qa.y + wb * qb.y, wa * qa.z + wb * qb.z, wa * qa.w + wb * qb.w);
-      dst.Rotation = linear ? G2QuatNormalize(q) : q;
-      dst.Scaling = G2Vec3Lerp(p.KeyScale, n.KeyScale, t);
-      dst.Translation = G2Vec3Lerp(p.KeyTranslation, n.KeyTranslation, t);
+      node.Frames.push_back({G2Vec3Lerp(p.KeyScale, n.KeyScale, t), linear ? G2QuatNormalize(q) : q,
+                             G2Vec3Lerp(p.KeyTranslation, n.KeyTranslation, t)});
     }
   }
   return true;
@@ -284,16 +312,18 @@ TG2Result TG2MeshLoaderX::ExportMesh(TG2MeshData& data) {
     geom.NodeID = mesh.XFrameID;
     geom.SkinID = mesh.XSkinID;
     geom.TCount = mesh.HasTexCoords ? 1 : 0;
-    geom.Vertices.resize(mesh.Vertices.size());
-    for (size_t v = 0; v < mesh.Vertices.size(); ++v) {
-      auto& out = geom.Vertices[v];
-      out.Position = mesh.Vertices[v].Position;
-      out.Normal = mesh.Vertices[v].Normal;
-      if (mesh.HasTexCoords) out.TexCoords.assign(1, mesh.Vertices[v].TexCoord);
+    geom.Vertices.reserve(mesh.Vertices.size());
+    for (const auto& v : mesh.Vertices) {
+      auto& out = geom.Vertices.emplace_back();
+      out.Position = v.Position;
+      out.Normal = v.Normal;
+      if (mesh.HasTexCoords) out.TexCoords.assign(1, v.TexCoord);
     }
-    geom.Faces.resize(mesh.FCount());
-    for (size_t f = 0; f < geom.Faces.size(); ++f)
-      for (int k = 0; k < 3; ++k) geom.Faces[f].Indices[k] = mesh.Indices[f * 3 + size_t(k)];
+    geom.Faces.reserve(mesh.FCount());
+    for (size_t f = 0; f < mesh.FCount(); ++f) {
+      auto& face = geom.Faces.emplace_back();
+      for (int k = 0; k < 3; ++k) face.Indices[k] = mesh.Indices[f * 3 + size_t(k)];
+    }
     geom.Materials.assign(1, 0);
     G2ComputeTangentFrame(geom);
   }
@@ -308,11 +338,12 @@ TG2Result TG2MeshLoaderX::ExportMesh(TG2MeshData& data) {
       out.Bones[b].NodeID = skin.Frames[b].FrameID;
       out.Bones[b].Bind = skin.Frames[b].Bind;
     }
-    out.Vertices.resize(skin.Vertices.size());
-    for (size_t v = 0; v < skin.Vertices.size(); ++v) {
+    out.Vertices.resize(skin.VertexCount());
+    for (size_t v = 0; v < skin.VertexCount(); ++v) {
       auto& weights = out.Vertices[v].Weights;
-      weights.reserve(skin.Vertices[v].size());
-      for (const auto& w : skin.Vertices[v]) weights.push_back({w.FrameID, w.FrameWeight});
+      size_t begin = skin.VertexStart[v], end = skin.VertexStart[v + 1];
+      weights.reserve(end - begin);
+      for (size_t i = begin; i < end; ++i) weights.push_back({skin.Weights[i].FrameID, skin.Weights[i].FrameWeight});
       out.MaxWeights = std::max(out.MaxWeights, uint32_t(weights.size()));
     }
   }

@@ -273,11 +273,10 @@ bool TG2XFileReader::ParseNumber(double& value) {
   return true;
 }
 
-bool TG2XFileReader::ReadTextName(std::string& name) {
+std::string_view TG2XFileReader::ReadTextName() {
   const uint8_t* start = m_Pos;
   while (m_Pos < m_End && IsNameChar(*m_Pos)) ++m_Pos;
-  name.assign(reinterpret_cast<const char*>(start), size_t(m_Pos - start));
-  return !name.empty();
+  return {reinterpret_cast<const char*>(start), size_t(m_Pos - start)};
 }
 
 bool TG2XFileReader::SkipTextString() {
@@ -310,7 +309,7 @@ bool TG2XFileReader::SkipTextBlock() {
   return Fail("unexpected end of file inside a block");
 }
 
-TG2XFileReader::TItem TG2XFileReader::NextText(std::string& templateName, std::string& name) {
+TG2XFileReader::TItem TG2XFileReader::NextText(std::string_view& templateName, std::string_view& name) {
   for (;;) {
     SkipSpace();
     if (m_Pos >= m_End) {
@@ -339,8 +338,8 @@ TG2XFileReader::TItem TG2XFileReader::NextText(std::string& templateName, std::s
     } else if (c == '{') {
       ++m_Pos;
       SkipSpace();
-      name.clear();
-      if (m_Pos < m_End && IsNameChar(*m_Pos)) ReadTextName(name);
+      name = {};
+      if (m_Pos < m_End && IsNameChar(*m_Pos)) name = ReadTextName();
       SkipSpace();
       if (m_Pos < m_End && *m_Pos == '<') {
         while (m_Pos < m_End && *m_Pos != '>') ++m_Pos;
@@ -354,11 +353,10 @@ TG2XFileReader::TItem TG2XFileReader::NextText(std::string& templateName, std::s
       ++m_Pos;
       return TItem::Reference;
     } else if (IsNameStart(c)) {
-      ReadTextName(templateName);
+      templateName = ReadTextName();
       SkipSpace();
       if (templateName == "template") {
-        std::string ignored;
-        if (m_Pos < m_End && IsNameChar(*m_Pos)) ReadTextName(ignored);
+        if (m_Pos < m_End && IsNameChar(*m_Pos)) ReadTextName();
         SkipSpace();
         if (m_Pos >= m_End || *m_Pos != '{') {
           Fail("malformed template declaration");
@@ -368,15 +366,15 @@ TG2XFileReader::TItem TG2XFileReader::NextText(std::string& templateName, std::s
         if (!SkipTextBlock()) return TItem::Error;
         continue;
       }
-      name.clear();
+      name = {};
       if (m_Pos < m_End && IsNameChar(*m_Pos)) {
-        ReadTextName(name);
+        name = ReadTextName();
         SkipSpace();
       } else if (m_Pos < m_End && *m_Pos == '"') {
         // Some exporters quote object names.
         const uint8_t* start = m_Pos + 1;
         if (!SkipTextString()) return TItem::Error;
-        name.assign(reinterpret_cast<const char*>(start), size_t(m_Pos - start - 1));
+        name = {reinterpret_cast<const char*>(start), size_t(m_Pos - start - 1)};
         SkipSpace();
       }
       if (m_Pos < m_End && *m_Pos == '<') {
@@ -385,7 +383,7 @@ TG2XFileReader::TItem TG2XFileReader::NextText(std::string& templateName, std::s
         SkipSpace();
       }
       if (m_Pos >= m_End || *m_Pos != '{') {
-        Fail("expected '{' after \"" + templateName + "\"");
+        Fail("expected '{' after \"" + std::string(templateName) + "\"");
         return TItem::Error;
       }
       ++m_Pos;
@@ -424,8 +422,8 @@ bool TG2XFileReader::PeekToken(uint16_t& token) const {
 }
 
 // Objects and references both may carry a name and a class id before their brace.
-bool TG2XFileReader::ReadBinOptionalNameAndGuid(std::string& name) {
-  name.clear();
+bool TG2XFileReader::ReadBinOptionalNameAndGuid(std::string_view& name) {
+  name = {};
   uint16_t p = 0;
   if (PeekToken(p) && p == kTokName) {
     m_Pos += 2;
@@ -438,11 +436,11 @@ bool TG2XFileReader::ReadBinOptionalNameAndGuid(std::string& name) {
   return true;
 }
 
-bool TG2XFileReader::ReadBinName(std::string& name) {
+bool TG2XFileReader::ReadBinName(std::string_view& name) {
   uint32_t n = 0;
   if (!ReadU32(n)) return false;
   if (n > BytesLeft()) return Fail("name runs past the end of the file");
-  name.assign(reinterpret_cast<const char*>(m_Pos), n);
+  name = {reinterpret_cast<const char*>(m_Pos), n};
   m_Pos += n;
   return true;
 }
@@ -493,7 +491,7 @@ bool TG2XFileReader::SkipBinBlock() {
   return Fail("unexpected end of file inside a block");
 }
 
-TG2XFileReader::TItem TG2XFileReader::NextBinary(std::string& templateName, std::string& name) {
+TG2XFileReader::TItem TG2XFileReader::NextBinary(std::string_view& templateName, std::string_view& name) {
   if (m_List != TList::None) {
     // The bytes were checked when the list was opened.
     m_Pos += size_t(m_ListLeft) * (m_List == TList::Ints ? 4 : m_FloatSize);
@@ -538,7 +536,7 @@ TG2XFileReader::TItem TG2XFileReader::NextBinary(std::string& templateName, std:
       if (!ReadBinOptionalNameAndGuid(name)) return TItem::Error;
       uint16_t p = 0;
       if (!ReadU16(p) || p != kTokOBrace) {
-        Fail("expected '{' after \"" + templateName + "\"");
+        Fail("expected '{' after \"" + std::string(templateName) + "\"");
         return TItem::Error;
       }
       if (++m_Depth > kMaxDepth) {
@@ -598,9 +596,17 @@ bool TG2XFileReader::BinListValue(double& value) {
 
 // ---------------------------------------------------------------- common
 
-TG2XFileReader::TItem TG2XFileReader::Next(std::string& templateName, std::string& name) {
+TG2XFileReader::TItem TG2XFileReader::Next(std::string_view& templateName, std::string_view& name) {
   if (Failed()) return TItem::Error;
   return m_Binary ? NextBinary(templateName, name) : NextText(templateName, name);
+}
+
+TG2XFileReader::TItem TG2XFileReader::Next(std::string& templateName, std::string& name) {
+  std::string_view t = templateName, n = name;
+  TItem item = Next(t, n);
+  templateName.assign(t);
+  name.assign(n);
+  return item;
 }
 
 bool TG2XFileReader::SkipObject() {
@@ -658,7 +664,12 @@ bool TG2XFileReader::ReadString(std::string& value) {
       uint16_t t = 0;
       if (!ReadU16(t)) return false;
       if (t == kTokComma || t == kTokSemicolon) continue;
-      if (t == kTokString || t == kTokName) return ReadBinName(value);
+      if (t == kTokString || t == kTokName) {
+        std::string_view v;
+        if (!ReadBinName(v)) return false;
+        value.assign(v);
+        return true;
+      }
       m_Pos -= 2;
       return Fail("expected a string");
     }
@@ -672,6 +683,9 @@ bool TG2XFileReader::ReadString(std::string& value) {
     ++m_Pos;
     return true;
   }
-  if (m_Pos < m_End && IsNameChar(*m_Pos)) return ReadTextName(value);
+  if (m_Pos < m_End && IsNameChar(*m_Pos)) {
+    value.assign(ReadTextName());
+    return true;
+  }
   return Fail("expected a string");
 }

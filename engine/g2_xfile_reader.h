@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A cursor over the objects of a DirectX ".x" file, in any of its encodings: text ("txt "),
@@ -38,7 +39,9 @@ public:
   const std::string& Error() const { return m_Error; }
 
   // Skips the data left in the current object and returns the next item inside it.
-  // Template declarations are skipped on the way.
+  // Template declarations are skipped on the way. The names are views into the file's
+  // bytes (valid as long as the reader), so walking a file makes no string per token.
+  TItem Next(std::string_view& templateName, std::string_view& name);
   TItem Next(std::string& templateName, std::string& name);
   // Skips the rest of the current object including its closing '}'.
   bool SkipObject();
@@ -64,19 +67,19 @@ private:
   void SkipSpace();  // white space and comments
   void SkipSpaceAndSeparators();
   bool ParseNumber(double& value);
-  bool ReadTextName(std::string& name);
+  std::string_view ReadTextName();
   bool SkipTextString();
-  TItem NextText(std::string& templateName, std::string& name);
+  TItem NextText(std::string_view& templateName, std::string_view& name);
   bool SkipTextBlock();  // from after a '{' to its matching '}'
 
   // binary
   bool ReadU16(uint16_t& v);
   bool ReadU32(uint32_t& v);
   bool PeekToken(uint16_t& token) const;
-  bool ReadBinName(std::string& name);
-  bool ReadBinOptionalNameAndGuid(std::string& name);
+  bool ReadBinName(std::string_view& name);
+  bool ReadBinOptionalNameAndGuid(std::string_view& name);
   bool SkipBinTokenPayload(uint16_t token);
-  TItem NextBinary(std::string& templateName, std::string& name);
+  TItem NextBinary(std::string_view& templateName, std::string_view& name);
   bool SkipBinBlock();
   bool BinListValue(double& value);
   bool ReadNumber(double& value);  // a text or binary number, before any range check

@@ -4,6 +4,8 @@
 
 #include "engine/g2_group.h"
 #include "game/core/action_state.h"
+#include "game/core/billboards.h"
+#include "game/core/bullet_state.h"
 #include "game/core/error_log.h"
 #include "game/core/flow_vars.h"
 #include "game/core/game_effects.h"
@@ -58,6 +60,10 @@ struct Game {
   SpawnFactories spawns;
   ScreenTable screens;
   GameHooks hooks;
+  // The glow quads queued this frame.
+  BillboardState billboards;
+  // The shot models by shot type.
+  BulletMeshes bulletmeshes;
 
   // What the rules set off outside themselves; never null (the base does nothing).
   GameEffects& fx() const { return *effects_; }

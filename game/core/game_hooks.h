@@ -59,6 +59,8 @@ struct GameHooks {
   std::function<void()> render_hud;
   std::function<void(int place, bool markerVisible)> render_levelmap;
   std::function<bool(int x, int y)> gate_locked;            // the gate at a cell is locked
+  // Places the scene lights for an entity about to be drawn at tomb point (x, y).
+  std::function<void(float x, float y)> set_lights;
 
   // A black rectangle over the whole back buffer with this alpha (0..255).
   std::function<void(uint8_t alpha)> draw_fade_overlay;

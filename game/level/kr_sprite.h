@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/g2_group.h"
+#include "engine/g2_mesh_rig.h"
 
 struct Game;
 class TG2MeshInst;
@@ -59,6 +60,15 @@ enum EntityArt : int32_t {
 
 // Hit kinds passed to the player's Hit.
 enum PlayerHitArt : int32_t { HitContact = 0, HitMonster = 1, HitTrap = 7 };
+// Hit kinds passed to a monster's Hit: a player shot, the player's touch in the bonus
+// level, the unshielded player's touch in a tomb (two energy; a ghost dies at once).
+enum MonsterHitArt : int32_t { MonsterHitShot = 0, MonsterHitBonusPlayer = 1, MonsterHitPlayer = 4 };
+// Hit kinds passed to a trap's Hit (any other kind is a shot striking the wall it sits in).
+enum TrapHitArt : int32_t { TrapHitRocket = 1, TrapHitHurtPlayer = -1 };
+// Hit kinds the contact checks give an item the player touches: the item's Hit applies
+// the tomb or the bonus pickup rules (which take it when they do). Any other kind takes
+// the item without the rules.
+enum ItemHitArt : int32_t { ItemTouchedTomb = 100, ItemTouchedBonus = 101 };
 
 // Base of everything that moves, can be picked up, shot or triggered in a level. Lives in
 // one of the game's two groups, which frees it when it is dead at a sweep or when the
@@ -75,6 +85,15 @@ public:
 
   // True when the entity has a model to draw; Render of every kind skips drawing without.
   bool has_mesh() const { return mesh != nullptr; }
+
+  // Poses the shared model at this entity's own animation frame and keeps the box of that
+  // pose, so the contact checks see this entity as it stands even after another entity
+  // sharing the model has been drawn in a different pose.
+  void pose_mesh(const std::string& anim, float frame);
+  // The box of this entity's own pose in model space (empty without a model). Taken
+  // from the model when it is first asked for or when `mesh` has been replaced since;
+  // from then on only pose_mesh changes it.
+  const TG2AABox& own_box();
 
   Game& game;
 
@@ -98,6 +117,14 @@ public:
   TRicht richt = oben;
   TRicht lastricht = oben;
   int32_t ntyp = 0;
+
+  // Fields of single kinds that the contact checks read, kept on the base so the checks
+  // reach every kind through this class and a new kind only adds its own class.
+  float nrotatez = 0;     // a trap's own z-angle (nrotatex is its x-angle)
+  float nYmove = 0;       // a trap's moving part: -0.7 retracted .. 0 out
+  float nnohurt = 0;      // seconds a trap stays harmless after a hit
+  bool bolgeist = false;  // a ghost: other monsters pass through it
+  bool bolfly = false;    // a bonus item still rising out of its sarcophagus
   // Set through set_art, so the group files the entity under its new kind.
   EntityArt nart = ArtBullet;
 
@@ -106,6 +133,10 @@ public:
     if (Group()) Group()->KindChanged();
   }
   int32_t Kind() const override { return nart; }
+
+private:
+  TG2AABox box_;
+  const TG2MeshInst* boxmesh_ = nullptr;  // the model box_ was taken from
 };
 
 // The live entities of one kind in `group`, in list order (the order every check finds

@@ -1,12 +1,15 @@
-// pelmora-meshinfo FILE...
+// pelmora-meshinfo [--digest] FILE...
 // Loads each file through the engine's ".x" loader and prints one JSON object per file
 // and line, so content authors can check an export and compare it with other importers.
+// With --digest each line also carries a digest of all the loaded data, so a loader change
+// that must not change results can be checked across a whole folder of samples.
 // Exit status 0 when every file loaded, 1 otherwise.
 #include <cstdio>
 #include <string>
 
 #include "engine/g2_mesh_data.h"
 #include "engine/g2_mesh_loader_x.h"
+#include "tools/meshinfo/mesh_digest.h"
 
 namespace {
 
@@ -36,12 +39,18 @@ std::string Json(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: pelmora-meshinfo FILE...\n");
+  int first = 1;
+  bool digest = false;
+  if (argc > 1 && std::string(argv[1]) == "--digest") {
+    digest = true;
+    first = 2;
+  }
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: pelmora-meshinfo [--digest] FILE...\n");
     return 2;
   }
   bool allOk = true;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     TG2MeshLoaderX loader(nullptr);
     TG2MeshData data;
     bool ok = G2ResOk(loader.LoadFile(argv[i])) && G2ResOk(loader.ExportMesh(data));
@@ -62,7 +71,9 @@ int main(int argc, char** argv) {
       if (a) line += ",";
       line += "{\"name\":" + Json(data.Anims[a].Name) + ",\"frames\":" + std::to_string(data.Anims[a].FrameCount) + "}";
     }
-    line += "],\"error\":" + Json(error) + "}";
+    line += "],\"error\":" + Json(error);
+    if (digest) line += ",\"digest\":\"" + meshinfo::DigestHex(meshinfo::MeshDataDigest(data)) + "\"";
+    line += "}";
     std::printf("%s\n", line.c_str());
     allOk = allOk && ok;
   }

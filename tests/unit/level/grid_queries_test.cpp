@@ -241,12 +241,12 @@ TEST_F(ShotCheck, TheFirstTrapOrStoneInListOrderTakesTheHit) {
   std::vector<std::string> hits;
   new Target(game, &engine, ArtMonster, 5, 5, &hits, "monster");  // not a shot target
   new Target(game, &engine, ArtFallStein, 5.3f, 4.8f, &hits, "stone");
-  new Target(game, &engine, ArtFalle, 5, 5, &hits, "trap");
+  auto* trap = new Target(game, &engine, ArtFalle, 5, 5, &hits, "trap");
   new Target(game, &engine, ArtFalle, 6, 5, &hits, "elsewhere");
-  // Equal sort keys list the newest first: trap, stone, monster.
+  // Equal sort keys list the newest first: elsewhere, trap, stone, monster.
   EXPECT_TRUE(check_bulletlevel(lv, fx, log, &engine, 0, 5, 5.2f));
   EXPECT_EQ(hits, std::vector<std::string>{"trap:0"});
-  engine.Items(0)->Die();
+  trap->Die();
   engine.Update();
   hits.clear();
   EXPECT_TRUE(check_bulletlevel(lv, fx, log, &engine, 0, 5, 5.2f));
@@ -274,7 +274,8 @@ TEST(GridStats, TextWithItsBlankAfterMonster) {
   g.set(3, 1, 152);
   g.set(4, 1, 50);
   EXPECT_EQ(level_statistics(g), "Hearts:2 Treasures:1 Monster: 1 Bonus:0 LevelUp:0");
-  g.set(5, 1, 98);
+  g.set(5, 1, 60);
+  g.set(10, 1, 98);  // past the monster types: construction clears it, so it is no monster
   g.set(6, 1, 99);  // beyond the monster codes
   g.set(7, 1, 220);
   g.set(8, 1, 224);

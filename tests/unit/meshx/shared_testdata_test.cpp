@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
 #include "meshx_support.h"
+#include "tools/meshinfo/mesh_digest.h"
 
 using namespace meshx_test;
 
@@ -145,6 +147,70 @@ TEST(SharedTestData, RotationKeysReproduceTheFramesOfTheBindPose) {
         ASSERT_NEAR(sampled.m[i][j], rest.m[i][j], 1e-3f * (i == 3 ? 100 : 1))
             << r.data.Nodes[size_t(n.NodeID)].Name << " row " << i << " col " << j;
   }
+}
+
+// Everything each sample loads to, pinned as the digest `pelmora-meshinfo --digest` prints:
+// work on the loader's speed must leave every vertex, weight and animation key as it was.
+// When a change means to alter loaded data, the new digests go here with the reason.
+TEST(SharedTestData, LoadedDataKeepsItsDigest) {
+  REQUIRE_SHARED_DATA();
+  const struct {
+    const char* file;
+    uint64_t digest;
+  } kDigests[] = {
+      {"BCN_Epileptic.X", 0x056b7a08d53669ecull},
+      {"TestFormatDetection", 0x98c404bbcf9eed48ull},
+      {"Testwuson.X", 0x59a3233b5c0cd10full},
+      {"anim_test.x", 0x1e123d0696603d99ull},
+      {"dxsdk/lobby_skybox.x", 0x4d42543257632ed4ull},
+      {"dxsdk/skysphere.x", 0xeb249f19f2e7fde8ull},
+      {"dxsdk/tiger.x", 0x9adefa70a67be628ull},
+      {"dxsdk/tiny.x", 0x89d18347c2b63b34ull},
+      {"fromtruespace_bin32.x", 0x4d56b8549cdc616cull},
+      {"kwxport_test_cubewithvcolors.x", 0xfea01c17e6aa800aull},
+      {"malformed_skinweights_oob.x", 0x2b49f6efa6376850ull},
+      {"test.x", 0x98c404bbcf9eed48ull},
+      {"test_cube_binary.x", 0x3986caa51f6f5e70ull},
+      {"test_cube_compressed.x", 0x3986caa51f6f5e70ull},
+      {"test_cube_text.x", 0x3986caa51f6f5e70ull},
+  };
+  for (const auto& d : kDigests) {
+    SCOPED_TRACE(d.file);
+    std::string bytes;
+    ASSERT_TRUE(ReadFile(SharedX(d.file), bytes));
+    Loaded r = LoadBytes(bytes);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(meshinfo::DigestHex(meshinfo::MeshDataDigest(r.data)), meshinfo::DigestHex(d.digest));
+  }
+}
+
+// The digest sees a one-bit change anywhere, down to the last animation key.
+TEST(SharedTestData, DigestChangesWithAnyLoadedValue) {
+  REQUIRE_SHARED_DATA();
+  std::string bytes;
+  ASSERT_TRUE(ReadFile(SharedX("Testwuson.X"), bytes));
+  Loaded r = LoadBytes(bytes);
+  ASSERT_TRUE(r.ok && !r.data.Anims.empty() && !r.data.Skins.empty());
+  const uint64_t original = meshinfo::MeshDataDigest(r.data);
+  auto flipped = [&](float& f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    bits ^= 1;
+    std::memcpy(&f, &bits, 4);
+    uint64_t d = meshinfo::MeshDataDigest(r.data);
+    bits ^= 1;
+    std::memcpy(&f, &bits, 4);
+    return d;
+  };
+  EXPECT_NE(flipped(r.data.Anims.back().Nodes.back().Frames.back().Translation.z), original);
+  for (auto& v : r.data.Skins[0].Vertices)
+    if (!v.Weights.empty()) {
+      EXPECT_NE(flipped(v.Weights.back().Weight), original);
+      break;
+    }
+  EXPECT_NE(flipped(r.data.Geoms[0].Vertices.back().Binormal.x), original);
+  EXPECT_NE(flipped(r.data.Nodes.back().Transform.m[3][3]), original);
+  EXPECT_EQ(meshinfo::MeshDataDigest(r.data), original);
 }
 
 // `assimp info` as an independent count, when installed.
