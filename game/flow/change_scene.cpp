@@ -162,8 +162,7 @@ void switch_body(Game& game) {
 void play_cutscene(Game& game, const std::string& name) {
   FlowVars& f = game.flow;
   f.scutscene = name;
-  // Without a loader a frame routine alone plays it; with neither it is over at once.
-  f.bolsceneover = game.hooks.load_cutscene ? !game.hooks.load_cutscene(name) : !game.hooks.play_cutscene_frame;
+  f.bolsceneover = game.hooks.load_cutscene && !game.hooks.load_cutscene(name);
   reset_scenetime(game);
   f.nstate = StateCutscene;
 }

@@ -16,4 +16,6 @@ void register_game(Game& game) {
   game.screens.Set(StateLoading, do_loading);
   game.screens.Set(StateLevelDamaged, do_protect);
   game.hooks.end_cutscene = [&game] { end_cutscene(game); };
+  // This build has no cutscene player: every cutscene is over as soon as it starts.
+  if (!game.hooks.load_cutscene) game.hooks.load_cutscene = [](const std::string&) { return false; };
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,20 @@ TEST_F(Autoplay, ExitCodesNameTheFailingLine) {
   EXPECT_EQ(r.code, 2) << r.err;
   r = Play("userlevel e2e_walk\nuntil StateBonusTally within 20\n");
   EXPECT_EQ(r.code, 1);
+}
+
+// Input recorded with its seed plays back to the same final line, step for step.
+TEST_F(Autoplay, ARecordingReplaysToTheSameLine) {
+  const std::string script = "userlevel e2e_walk\nhold right\nwait 40\ntap space\nrelease right\nwait 30\n";
+  const PlayResult first = Play(script, "--seed 11 --record '" + out + "run.rec'");
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_NE(Read(out + "run.rec").find("seed 11"), std::string::npos);
+  const PlayResult again = Play(script, "--replay '" + out + "run.rec' --trace '" + out + "trace.txt'");
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_NE(again.out.find("\"steps\":"), std::string::npos);
+  const std::string trace = Read(out + "trace.txt");
+  EXPECT_GE(std::count(trace.begin(), trace.end(), '\n'), 70);
 }
 
 // The hero walks to the exit, goes through it and the tally follows; the same run played
