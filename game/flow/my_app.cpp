@@ -12,7 +12,6 @@
 #include "engine/g2_camera.h"
 #include "engine/g2_font_mgr.h"
 #include "engine/g2_lights.h"
-#include "engine/g2_shared_fonts.h"
 #include "game/core/asset_loaders.h"
 #include "game/core/game_resources.h"
 #include "game/core/game_text.h"
@@ -30,8 +29,11 @@ TMyApp::TMyApp(Game& game, const TG2CoreSetup& setup) : TG2App(setup), m_Game(ga
 
 TMyApp::~TMyApp() {
   if (g2() && g2()->Initialized()) Finalize();
-  // Still here when a failure took the core down before Finalize could run.
+  // Still here when a failure took the core down before Finalize could run: the fonts
+  // went with it.
   StopMeshRenderer();
+  m_Game.res.font = m_Game.res.font2 = nullptr;
+  m_Game.res.fonts = nullptr;
   if (m_Game.app == this) m_Game.app = nullptr;
 }
 
@@ -218,10 +220,10 @@ void TMyApp::StartFonts() {
   g.res.font = g.res.fonts->CreateFontFromFile("KRFont", "Data\\KRfont.g2f");
   g.res.font2 = g.res.fonts->CreateFontFromFile("KRFont2", "Data\\KRfont2.g2f");
   if (!g.res.font || !g.res.font2) {
-    // Either missing: both become the engine's shared face.
-    m_SharedFonts = std::make_unique<TG2SharedFonts>(g2());
-    g.res.font = m_SharedFonts->RequestFont("Latin", 40);
-    g.res.font2 = m_SharedFonts->RequestFont("Latin", 24);
+    // Either missing: both become the engine's "Latin" face, held by the same manager so
+    // they go with it.
+    g.res.font = g.res.fonts->CreateFont("KRFontLatin", "Latin", 40);
+    g.res.font2 = g.res.fonts->CreateFont("KRFont2Latin", "Latin", 24);
   }
 }
 
@@ -234,8 +236,6 @@ TG2Result TMyApp::Finalize() {
     m_Game.bonusengine.reset();
     StopMeshRenderer();
     m_Game.res.font = m_Game.res.font2 = nullptr;
-    if (m_SharedFonts) m_SharedFonts->Release();
-    m_SharedFonts.reset();
     if (g2() && m_Game.res.fonts) g2()->ReleaseMod(m_Game.res.fonts);
     m_Game.res.fonts = nullptr;
     if (g2()) release_resource_managers(m_Game.res, *g2());

@@ -6,7 +6,6 @@
 
 struct Game;
 class TG2MeshRenderer;
-class TG2SharedFonts;
 
 // The game's application object: the engine calls its hooks, it runs the game.
 class TMyApp : public TG2App {
@@ -39,10 +38,9 @@ private:
   // False when the device would not build the mesh programs.
   bool StartMeshRenderer();
   void StopMeshRenderer();
-  // "KRFont" and "KRFont2" from their files, or the shared "Latin" face in their place.
+  // "KRFont" and "KRFont2" from their files, or the "Latin" face in their place.
   void StartFonts();
 
   Game& m_Game;
   std::unique_ptr<TG2MeshRenderer> m_MeshRenderer;
-  std::unique_ptr<TG2SharedFonts> m_SharedFonts;
 };

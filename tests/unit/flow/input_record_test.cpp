@@ -32,24 +32,30 @@ TEST(InputRecord, RoundTripKeepsEveryTickAndEvent) {
   ASSERT_TRUE(parse_recording(recording_text(r), back, &error)) << error;
   EXPECT_EQ(back.seed, 4242u);
   EXPECT_EQ(back.width, 800);
-  ASSERT_EQ(back.ticks.size(), r.ticks.size());
-  for (size_t i = 0; i < r.ticks.size(); ++i) {
-    EXPECT_EQ(back.ticks[i].steps, r.ticks[i].steps) << i;
-    EXPECT_EQ(back.ticks[i].repeat, r.ticks[i].repeat) << i;
-    ASSERT_EQ(back.ticks[i].events.size(), r.ticks[i].events.size()) << i;
-  }
-  EXPECT_EQ(back.ticks[0].events[0].scancode, 79);
-  EXPECT_EQ(back.ticks[0].events[0].keycode, 1073741903);
-  EXPECT_EQ(back.ticks[2].events[0].text, char(0xE4));
-  EXPECT_EQ(back.ticks[2].events[1].y, -3);
-  // The cursor gives each tick once, the events with the first of a run.
-  ReplayCursor cursor(back);
-  const std::vector<WindowEvent>* events = nullptr;
-  int32_t steps = 0, ticks = 0, total = 0, withEvents = 0;
-  while (cursor.Next(events, steps)) {
+  // Tick by tick the same input and steps (quiet runs may be stored merged).
+  auto flatten = [](const Recording& rec) {
+    std::vector<std::pair<std::vector<WindowEvent>, int32_t>> out;
+    ReplayCursor cursor(rec);
+    const std::vector<WindowEvent>* events = nullptr;
+    int32_t steps = 0;
+    while (cursor.Next(events, steps)) out.emplace_back(events ? *events : std::vector<WindowEvent>{}, steps);
+    return out;
+  };
+  const auto a = flatten(r), b = flatten(back);
+  ASSERT_EQ(a.size(), b.size());
+  int32_t ticks = 0, total = 0, withEvents = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].second, b[i].second) << i;
+    ASSERT_EQ(a[i].first.size(), b[i].first.size()) << i;
+    for (size_t k = 0; k < a[i].first.size(); ++k) {
+      const WindowEvent &x = a[i].first[k], &y = b[i].first[k];
+      EXPECT_TRUE(x.type == y.type && x.scancode == y.scancode && x.keycode == y.keycode && x.text == y.text &&
+                  x.button == y.button && x.x == y.x && x.y == y.y)
+          << i << "/" << k;
+    }
     ++ticks;
-    total += steps;
-    withEvents += events && !events->empty();
+    total += b[i].second;
+    withEvents += !b[i].first.empty();
   }
   EXPECT_EQ(ticks, 9);
   EXPECT_EQ(total, 1 + 2 + 2 + 0 + 4);
