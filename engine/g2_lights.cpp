@@ -16,6 +16,7 @@ TG2Result TG2Lights::Initialize(TG2Core* core) {
   m_LightsBuffer.fill(TG2LightRecord{});
   m_LightsEnabled.fill(false);
   m_LightsKind.fill(lkAmbient);
+  ++m_Revision;
   return grOk;
 }
 
@@ -30,6 +31,7 @@ void TG2Lights::SetDeviceLight(int index, const TG2LightRecord& light, TG2LightK
   m_LightsBuffer[Slot(index)] = light;
   m_LightsKind[Slot(index)] = kind;
   m_LightsEnabled[Slot(index)] = enabled;
+  ++m_Revision;
 }
 
 namespace {

@@ -47,6 +47,9 @@ public:
   bool DeviceLightEnabled(int index) const { return m_LightsEnabled[Slot(index)]; }
   TG2LightKind DeviceLightKind(int index) const { return m_LightsKind[Slot(index)]; }
   void SetDeviceLight(int index, const TG2LightRecord& light, TG2LightKind kind, bool enabled);
+  // Counts changes of the applied lights, so a renderer re-uploads them only when they
+  // changed since its last upload.
+  uint64_t Revision() const { return m_Revision; }
 
   // The effect parameters of the enabled entries: ambient = the ambient render state plus
   // every enabled ambient entry; directional lights as negated view-space directions;
@@ -63,4 +66,5 @@ private:
   std::array<TG2LightRecord, kLightCount> m_LightsBuffer{};
   std::array<bool, kLightCount> m_LightsEnabled{};
   std::array<TG2LightKind, kLightCount> m_LightsKind{};
+  uint64_t m_Revision = 1;
 };

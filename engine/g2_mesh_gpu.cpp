@@ -15,6 +15,7 @@ bool TG2MeshGpu::Create(GpuDevice& device, const TG2MeshData& data) {
     out.Skinned = g.Skinned;
     out.MaxWeights = g.MaxWeights;
     out.Subsets = g.Subsets;
+    if (!g.Skinned && g.VertexCount > 0) out.Static = std::make_shared<const TG2MeshGeometry>(g);
     if (g.VertexCount == 0 || g.Indices.empty()) {
       m_Geoms.push_back(out);
       continue;

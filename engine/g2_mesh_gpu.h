@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/g2_mesh_data.h"
@@ -18,6 +19,9 @@ public:
     bool Skinned = false;
     uint16_t MaxWeights = 0;
     std::vector<TG2MeshGeometry::TSubset> Subsets;
+    // The built vertices and indices of a static geom, kept so level geometry can be
+    // merged into batches; null for skinned geoms, which only draw per instance.
+    std::shared_ptr<const TG2MeshGeometry> Static;
   };
 
   TG2MeshGpu() = default;

@@ -10,6 +10,7 @@
 #include "engine/g2_mesh_gpu.h"
 #include "engine/g2_mesh_inst.h"
 #include "engine/g2_mesh_shaders.h"
+#include "engine/g2_static_batch.h"
 #include "engine/g2_texture_2d_base.h"
 #include "engine/g2_transforms.h"
 
@@ -17,6 +18,7 @@ using namespace platform;
 
 namespace {
 constexpr uint32_t kPaletteBinding = 3;
+constexpr uint32_t kLightBinding = 4;
 constexpr int kUnitDiffuse = 0, kUnitSpecular = 1, kUnitNormals = 2;
 }  // namespace
 
@@ -43,7 +45,15 @@ bool TG2MeshRenderer::Build(Program& p, const char* vertex, const char* fragment
   p.hasDiffuse = d.UniformLocation(p.program, "HasDiffuse");
   p.hasSpecular = d.UniformLocation(p.program, "HasSpecular");
   p.hasNormals = d.UniformLocation(p.program, "HasNormals");
+  p.ffCount = d.UniformLocation(p.program, "FFLightCount");
+  p.ffPos = d.UniformLocation(p.program, "FFLightPos");
+  p.ffDir = d.UniformLocation(p.program, "FFLightDir");
+  p.ffDiffuse = d.UniformLocation(p.program, "FFLightDiffuse");
+  p.ffAmbient = d.UniformLocation(p.program, "FFLightAmbient");
+  p.ffAtt = d.UniformLocation(p.program, "FFLightAtt");
+  p.ffSpot = d.UniformLocation(p.program, "FFLightSpot");
   d.BindUniformBlock(p.program, "SkinPallete", kPaletteBinding);
+  d.BindUniformBlock(p.program, "SceneLights", kLightBinding);
   d.UseProgram(p.program);
   d.SetUniformInt(p.texDiffuse, kUnitDiffuse);
   d.SetUniformInt(p.texSpecular, kUnitSpecular);
@@ -59,7 +69,10 @@ TG2Result TG2MeshRenderer::Initialize(std::string* log) {
                   Build(m_Fixed, g2meshshaders::FixedVertex(), g2meshshaders::FixedFragment(), log);
   m_Palette = m_Device->CreateBuffer(GpuBufferKind::Uniform, sizeof(TG2Mat) * g2meshshaders::kMaxPalette, nullptr,
                                      GpuBufferUsage::Stream);
-  if (!ok || !m_Palette) {
+  m_LightBuffer = m_Device->CreateBuffer(GpuBufferKind::Uniform, sizeof(g2meshshaders::SceneLightBlock), nullptr,
+                                         GpuBufferUsage::Stream);
+  m_KeySm3 = m_KeyFixed = LightKey{};
+  if (!ok || !m_Palette || !m_LightBuffer) {
     Finalize();
     return grFail;
   }
@@ -73,14 +86,15 @@ void TG2MeshRenderer::Finalize() {
     *p = Program{};
   }
   if (m_Palette) m_Device->DestroyBuffer(m_Palette);
-  m_Palette = {};
+  if (m_LightBuffer) m_Device->DestroyBuffer(m_LightBuffer);
+  m_Palette = m_LightBuffer = {};
   m_Device = nullptr;
 }
 
 void TG2MeshRenderer::Forget() {
   m_Sm3 = Program{};
   m_Fixed = Program{};
-  m_Palette = {};
+  m_Palette = m_LightBuffer = {};
   m_Device = nullptr;
 }
 
@@ -88,32 +102,107 @@ void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu) {
   Draw(inst, gpu, m_Gfx.Transforms, m_Gfx.Lights);
 }
 
-void TG2MeshRenderer::SetupLightsSm3(const TG2Transforms& xf, const TG2Lights& lights) {
-  TG2LightParams lp;
-  lights.GatherForMesh(lp, xf.AppliedV(), m_Gfx.RenderStates.Ambient());
-  GpuDevice& d = *m_Device;
-  const GpuProgram p = m_Sm3.program;
-  auto vec4s = [&](const char* name, const std::vector<TG2Vec4>& v) {
-    const int n = std::min<int>(static_cast<int>(v.size()), g2meshshaders::kMaxLightsPerKind);
-    if (n > 0) d.SetUniformVec4(d.UniformLocation(p, name), &v[0].x, n);
-    return n;
+void TG2MeshRenderer::UploadBlock(const TG2LightParams& lp) {
+  using namespace g2meshshaders;
+  SceneLightBlock& b = m_Block;
+  b = SceneLightBlock{};
+  auto put = [](float* dst, const TG2Vec4& v) {
+    dst[0] = v.x;
+    dst[1] = v.y;
+    dst[2] = v.z;
+    dst[3] = v.w;
   };
-  d.SetUniformVec4(d.UniformLocation(p, "LightAmbient"), &lp.LightAmbient.x);
-  const int nd = vec4s("LightDirDirectional", lp.LightDirDirectional);
-  vec4s("LightColorDirectional", lp.LightColorDirectional);
-  const int np = vec4s("LightPosPoint", lp.LightPosPoint);
-  vec4s("LightColorPoint", lp.LightColorPoint);
-  for (int i = 0; i < np; ++i) {
-    const std::string name = "LightRangePoint[" + std::to_string(i) + "]";
-    d.SetUniformFloat(d.UniformLocation(p, name.c_str()), lp.LightRangePoint[static_cast<size_t>(i)]);
+  put(b.Ambient, lp.LightAmbient);
+  const int nd = std::min<int>(lp.LightCountDirectional(), kMaxLightsPerKind);
+  for (int i = 0; i < nd; ++i) {
+    put(b.DirDirectional[i], lp.LightDirDirectional[size_t(i)]);
+    put(b.ColorDirectional[i], lp.LightColorDirectional[size_t(i)]);
   }
-  const int ns = vec4s("LightPosSpot", lp.LightPosSpot);
-  vec4s("LightDirSpot", lp.LightDirSpot);
-  vec4s("LightColorSpot", lp.LightColorSpot);
-  vec4s("LightRangeSpot", lp.LightRangeSpot);
-  d.SetUniformInt(d.UniformLocation(p, "LightCountDirectional"), nd);
-  d.SetUniformInt(d.UniformLocation(p, "LightCountPoint"), np);
-  d.SetUniformInt(d.UniformLocation(p, "LightCountSpot"), ns);
+  const int np = std::min<int>(lp.LightCountPoint(), kMaxPointLights);
+  for (int i = 0; i < np; ++i) {
+    put(b.PosPoint[i], lp.LightPosPoint[size_t(i)]);
+    b.PosPoint[i][3] = size_t(i) < lp.LightRangePoint.size() ? lp.LightRangePoint[size_t(i)] : 0.0f;
+    put(b.ColorPoint[i], lp.LightColorPoint[size_t(i)]);
+  }
+  const int ns = std::min<int>(lp.LightCountSpot(), kMaxLightsPerKind);
+  for (int i = 0; i < ns; ++i) {
+    put(b.PosSpot[i], lp.LightPosSpot[size_t(i)]);
+    put(b.DirSpot[i], lp.LightDirSpot[size_t(i)]);
+    put(b.ColorSpot[i], lp.LightColorSpot[size_t(i)]);
+    put(b.RangeSpot[i], lp.LightRangeSpot[size_t(i)]);
+  }
+  b.Counts[0] = nd;
+  b.Counts[1] = np;
+  b.Counts[2] = ns;
+  m_Device->UpdateBuffer(m_LightBuffer, 0, sizeof(SceneLightBlock), &b);
+  ++LightUploads;
+}
+
+void TG2MeshRenderer::SetupLights(const TG2Transforms& xf, const TG2Lights& lights) {
+  const LightKey key{&lights, lights.Revision(), xf.AppliedV(), m_Gfx.RenderStates.Ambient().argb, true};
+  if (Shader) {
+    if (key == m_KeySm3) return;
+    TG2LightParams lp;
+    lights.GatherForMesh(lp, xf.AppliedV(), m_Gfx.RenderStates.Ambient());
+    UploadBlock(lp);
+    m_KeySm3 = key;
+  } else {
+    if (key == m_KeyFixed) return;
+    SetupLightsFixed(xf, lights);
+    m_KeyFixed = key;
+  }
+}
+
+void TG2MeshRenderer::UseLights(const TG2LightParams& lp) {
+  if (!Initialized()) return;
+  const LightKey key{nullptr, ++m_ListSerial, TG2Mat(), 0, true};
+  if (Shader) {
+    UploadBlock(lp);
+    m_KeySm3 = key;
+  } else {
+    m_Device->UseProgram(m_Fixed.program);
+    SetupLightsFixed(lp);
+    m_KeyFixed = key;
+  }
+}
+
+void TG2MeshRenderer::SetupLightsFixed(const TG2LightParams& lp) {
+  // A handed-over list as the per-vertex lights: point lights first, then spots, at most
+  // eight; ranges arrive squared, and a point light fades as SetPoint makes it.
+  TG2Vec4 pos[8], dir[8], diff[8], amb[8], att[8], spot[8];
+  int n = 0;
+  for (int i = 0; i < lp.LightCountPoint() && n < 8; ++i, ++n) {
+    const TG2Vec4& p = lp.LightPosPoint[size_t(i)];
+    const float range = std::sqrt(std::max(0.0f, lp.LightRangePoint[size_t(i)]));
+    pos[n] = {p.x, p.y, p.z, 2};
+    dir[n] = {0, 0, 1, 0};
+    diff[n] = lp.LightColorPoint[size_t(i)];
+    amb[n] = {0, 0, 0, 0};
+    att[n] = {0, range > 0 ? 5.0f / range : 9999.0f, 0, range};
+    spot[n] = {1, 0, 1, 0};
+  }
+  for (int i = 0; i < lp.LightCountSpot() && n < 8; ++i, ++n) {
+    const TG2Vec4& p = lp.LightPosSpot[size_t(i)];
+    const TG2Vec4& r = lp.LightRangeSpot[size_t(i)];
+    const float range = std::sqrt(std::max(0.0f, r.y));
+    pos[n] = {p.x, p.y, p.z, 3};
+    dir[n] = lp.LightDirSpot[size_t(i)];
+    diff[n] = lp.LightColorSpot[size_t(i)];
+    amb[n] = {0, 0, 0, 0};
+    att[n] = {std::sqrt(std::max(0.0f, r.x)), range > 0 ? 5.0f / range : 9999.0f, 0, range};
+    spot[n] = {r.z, r.w, 1, 0};
+  }
+  GpuDevice& d = *m_Device;
+  const Program& p = m_Fixed;
+  d.SetUniformInt(p.ffCount, n);
+  if (n == 0) return;
+  d.SetUniformVec4(p.ffPos, &pos[0].x, n);
+  d.SetUniformVec4(p.ffDir, &dir[0].x, n);
+  d.SetUniformVec4(p.ffDiffuse, &diff[0].x, n);
+  d.SetUniformVec4(p.ffAmbient, &amb[0].x, n);
+  d.SetUniformVec4(p.ffAtt, &att[0].x, n);
+  d.SetUniformVec4(p.ffSpot, &spot[0].x, n);
+  ++LightUploads;
 }
 
 void TG2MeshRenderer::SetupLightsFixed(const TG2Transforms& xf, const TG2Lights& lights) {
@@ -140,15 +229,16 @@ void TG2MeshRenderer::SetupLightsFixed(const TG2Transforms& xf, const TG2Lights&
     ++n;
   }
   GpuDevice& d = *m_Device;
-  const GpuProgram p = m_Fixed.program;
-  d.SetUniformInt(d.UniformLocation(p, "FFLightCount"), n);
+  const Program& p = m_Fixed;
+  d.SetUniformInt(p.ffCount, n);
+  ++LightUploads;
   if (n == 0) return;
-  d.SetUniformVec4(d.UniformLocation(p, "FFLightPos"), &pos[0].x, n);
-  d.SetUniformVec4(d.UniformLocation(p, "FFLightDir"), &dir[0].x, n);
-  d.SetUniformVec4(d.UniformLocation(p, "FFLightDiffuse"), &diff[0].x, n);
-  d.SetUniformVec4(d.UniformLocation(p, "FFLightAmbient"), &amb[0].x, n);
-  d.SetUniformVec4(d.UniformLocation(p, "FFLightAtt"), &att[0].x, n);
-  d.SetUniformVec4(d.UniformLocation(p, "FFLightSpot"), &spot[0].x, n);
+  d.SetUniformVec4(p.ffPos, &pos[0].x, n);
+  d.SetUniformVec4(p.ffDir, &dir[0].x, n);
+  d.SetUniformVec4(p.ffDiffuse, &diff[0].x, n);
+  d.SetUniformVec4(p.ffAmbient, &amb[0].x, n);
+  d.SetUniformVec4(p.ffAtt, &att[0].x, n);
+  d.SetUniformVec4(p.ffSpot, &spot[0].x, n);
 }
 
 void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu, const TG2Transforms& xf,
@@ -161,10 +251,8 @@ void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu, const
   const Program& prog = Shader ? m_Sm3 : m_Fixed;
   d.UseProgram(prog.program);
   m_Gfx.ApplyShaderState(prog.program);
-  if (Shader)
-    SetupLightsSm3(xf, lights);
-  else
-    SetupLightsFixed(xf, lights);
+  SetupLights(xf, lights);
+  d.BindUniformBuffer(kLightBinding, m_LightBuffer, 0, sizeof(g2meshshaders::SceneLightBlock));
 
   const TG2Mat& world = xf.AppliedW(0);
   const TG2Mat wv = world * xf.AppliedV();
@@ -202,20 +290,51 @@ void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu, const
       const TG2MeshInst::Material* mat = nullptr;
       if (s < geom.Materials.size() && geom.Materials[s] < inst.Materials.size())
         mat = &inst.Materials[geom.Materials[s]];
-      auto bind = [&](int unit, int hasLoc, TG2Texture2DBase* tex) {
-        const GpuTexture t = tex ? tex->Texture() : GpuTexture{};
-        d.BindTexture(unit, t);
-        d.SetUniformInt(hasLoc, t ? 1 : 0);
-      };
-      bind(kUnitDiffuse, prog.hasDiffuse, mat ? mat->MapDiffuse : nullptr);
-      if (Shader) {
-        bind(kUnitSpecular, prog.hasSpecular, mat ? mat->MapSpecular : nullptr);
-        bind(kUnitNormals, prog.hasNormals, mat ? mat->MapNormals : nullptr);
-      }
-      m_Gfx.RenderStates.SetCullMode(mat && mat->TwoSided ? cullNone : cullCCW);
-      d.DrawIndexed(gg.Array, GpuPrimitive::Triangles, gg.IndexType, sub.FirstIndex, sub.IndexCount);
+      DrawSubset(prog, gg.Array, gg.IndexType, sub.FirstIndex, sub.IndexCount, mat ? mat->MapDiffuse : nullptr,
+                 mat ? mat->MapSpecular : nullptr, mat ? mat->MapNormals : nullptr, mat && mat->TwoSided);
     }
     ++GeomsDrawn;
   }
+  m_Gfx.RenderStates.SetCullMode(static_cast<TG2Cull>(savedCull));
+}
+
+void TG2MeshRenderer::DrawSubset(const Program& prog, GpuVertexArray array, GpuIndexType type, uint32_t first,
+                                 uint32_t count, TG2Texture2DBase* diffuse, TG2Texture2DBase* specular,
+                                 TG2Texture2DBase* normals, bool twoSided) {
+  GpuDevice& d = *m_Device;
+  auto bind = [&](int unit, int hasLoc, TG2Texture2DBase* tex) {
+    const GpuTexture t = tex ? tex->Texture() : GpuTexture{};
+    d.BindTexture(unit, t);
+    d.SetUniformInt(hasLoc, t ? 1 : 0);
+  };
+  bind(kUnitDiffuse, prog.hasDiffuse, diffuse);
+  if (Shader) {
+    bind(kUnitSpecular, prog.hasSpecular, specular);
+    bind(kUnitNormals, prog.hasNormals, normals);
+  }
+  m_Gfx.RenderStates.SetCullMode(twoSided ? cullNone : cullCCW);
+  d.DrawIndexed(array, GpuPrimitive::Triangles, type, first, count);
+}
+
+void TG2MeshRenderer::DrawBatch(const TG2StaticBatch& batch, const TG2Transforms& xf) {
+  if (!Initialized() || m_Gfx.Device() != m_Device || batch.Empty()) return;
+  GpuDevice& d = *m_Device;
+  const uint32_t savedCull = m_Gfx.RenderStates.CullMode();
+  const Program& prog = Shader ? m_Sm3 : m_Fixed;
+  d.UseProgram(prog.program);
+  m_Gfx.ApplyShaderState(prog.program);
+  d.BindUniformBuffer(kLightBinding, m_LightBuffer, 0, sizeof(g2meshshaders::SceneLightBlock));
+  // The vertices are in world space already.
+  const TG2Mat& view = xf.AppliedV();
+  const TG2Mat vp = view * xf.AppliedP();
+  d.SetUniformMat4(prog.wv, &view.m[0][0]);
+  d.SetUniformMat4(prog.wvp, &vp.m[0][0]);
+  d.SetUniformInt(prog.maxWeights, 0);
+  for (const TG2StaticBatch::Bucket& b : batch.Buckets()) {
+    if (!b.Array || b.IndexCount == 0) continue;
+    DrawSubset(prog, b.Array, GpuIndexType::U32, 0, b.IndexCount, b.Mat.Diffuse, b.Mat.Specular, b.Mat.Normals,
+               b.Mat.TwoSided);
+  }
+  ++GeomsDrawn;
   m_Gfx.RenderStates.SetCullMode(static_cast<TG2Cull>(savedCull));
 }

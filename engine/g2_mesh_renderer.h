@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/g2_math.h"
+#include "engine/g2_mesh_shaders.h"
 #include "engine/g2_result.h"
 #include "platform/gpu_device.h"
 
@@ -8,10 +10,19 @@ class TG2Graphics;
 class TG2Lights;
 class TG2MeshGpu;
 class TG2MeshInst;
+class TG2StaticBatch;
+class TG2Texture2DBase;
 class TG2Transforms;
+struct TG2LightParams;
 
-// Draws mesh instances: the two mesh programs, the bone palette block and the light
-// hand-over. One per graphics device.
+// Draws mesh instances and static batches: the two mesh programs, the bone palette block
+// and the light hand-over. One per graphics device.
+//
+// Lights reach the lit program as one uniform block ("SceneLights") and the per-vertex
+// program as uniforms whose locations are looked up once. Either is uploaded only when the
+// light set changed since the last upload (a new revision of the light entries, another
+// view or ambient, or a light list handed over with UseLights), so a pass of draws under
+// the same lights pays for them once.
 class TG2MeshRenderer {
 public:
   explicit TG2MeshRenderer(TG2Graphics& gfx) : m_Gfx(gfx) {}
@@ -37,6 +48,20 @@ public:
   // The same with the graphics engine's own matrices and lights, as the game draws.
   void Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu);
 
+  // Hands over a light list for the batches that follow (view-space, as TG2LightParams
+  // holds them; up to kMaxPointLights point lights). The next Draw of an instance goes
+  // back to its light entries.
+  void UseLights(const TG2LightParams& lights);
+  // Draws every bucket of an uploaded batch with the view and projection of `xf` and the
+  // lights of the last UseLights. The caller culls the batch as a whole.
+  void DrawBatch(const TG2StaticBatch& batch, const TG2Transforms& xf);
+
+  TG2Graphics& Graphics() const { return m_Gfx; }
+  // What the lit program was last given (for tests).
+  const g2meshshaders::SceneLightBlock& UploadedLights() const { return m_Block; }
+  // Light uploads since construction (for tests and the frame statistics).
+  int LightUploads = 0;
+
   // Geoms drawn and skipped by the frustum since the last reset (for tests and the
   // frame statistics).
   int GeomsDrawn = 0;
@@ -48,14 +73,33 @@ private:
     int wv = -1, wvp = -1, maxWeights = -1;
     int texDiffuse = -1, texSpecular = -1, texNormals = -1;
     int hasDiffuse = -1, hasSpecular = -1, hasNormals = -1;
+    // The per-vertex lights (only the per-vertex program has them).
+    int ffCount = -1, ffPos = -1, ffDir = -1, ffDiffuse = -1, ffAmbient = -1, ffAtt = -1, ffSpot = -1;
+  };
+  // What the lights last uploaded were made from; an upload is skipped while it matches.
+  struct LightKey {
+    const TG2Lights* lights = nullptr;  // null: a list from UseLights
+    uint64_t revision = 0;
+    TG2Mat view;
+    uint32_t ambient = 0;
+    bool valid = false;
+    bool operator==(const LightKey&) const = default;
   };
 
   bool Build(Program& p, const char* vertex, const char* fragment, std::string* log);
-  void SetupLightsSm3(const TG2Transforms& xf, const TG2Lights& lights);
+  void UploadBlock(const TG2LightParams& lp);
+  void SetupLights(const TG2Transforms& xf, const TG2Lights& lights);
   void SetupLightsFixed(const TG2Transforms& xf, const TG2Lights& lights);
+  void SetupLightsFixed(const TG2LightParams& lp);
+  void DrawSubset(const Program& prog, platform::GpuVertexArray array, platform::GpuIndexType type, uint32_t first,
+                  uint32_t count, TG2Texture2DBase* diffuse, TG2Texture2DBase* specular, TG2Texture2DBase* normals,
+                  bool twoSided);
 
   TG2Graphics& m_Gfx;
   platform::GpuDevice* m_Device = nullptr;
   Program m_Sm3, m_Fixed;
-  platform::GpuBuffer m_Palette;
+  platform::GpuBuffer m_Palette, m_LightBuffer;
+  g2meshshaders::SceneLightBlock m_Block{};
+  LightKey m_KeySm3, m_KeyFixed;
+  uint64_t m_ListSerial = 0;  // counts UseLights calls, so each list uploads once
 };

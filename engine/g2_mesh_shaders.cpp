@@ -80,19 +80,19 @@ in vec3 vBinormal;
 in vec2 vTexCoord;
 out vec4 fragColor;
 
-uniform vec4 LightAmbient;
-uniform int LightCountDirectional;
-uniform vec4 LightDirDirectional[8];
-uniform vec4 LightColorDirectional[8];
-uniform int LightCountPoint;
-uniform vec4 LightPosPoint[8];
-uniform vec4 LightColorPoint[8];
-uniform float LightRangePoint[8];
-uniform int LightCountSpot;
-uniform vec4 LightPosSpot[8];
-uniform vec4 LightDirSpot[8];
-uniform vec4 LightColorSpot[8];
-uniform vec4 LightRangeSpot[8];
+// One block for every light of the pass: uploaded once per light set, not per draw.
+layout(std140) uniform SceneLights {
+  vec4 LightAmbient;
+  ivec4 LightCounts;  // directional, point, spot
+  vec4 LightDirDirectional[8];
+  vec4 LightColorDirectional[8];
+  vec4 LightPosPoint[32];  // view space; w: range squared
+  vec4 LightColorPoint[32];
+  vec4 LightPosSpot[8];
+  vec4 LightDirSpot[8];
+  vec4 LightColorSpot[8];
+  vec4 LightRangeSpot[8];
+};
 
 uniform sampler2D TexDiffuse;
 uniform sampler2D TexSpecular;
@@ -129,18 +129,19 @@ void main() {
   vec3 diff = LightAmbient.rgb;
   vec3 shine = vec3(0.0);
   for (int i = 0; i < 8; ++i) {
-    if (i >= LightCountDirectional) break;
+    if (i >= LightCounts.x) break;
     addLight(N, V, normalize(LightDirDirectional[i].xyz), LightColorDirectional[i].rgb, 1.0, diff, shine);
   }
-  for (int i = 0; i < 8; ++i) {
-    if (i >= LightCountPoint) break;
+  for (int i = 0; i < 32; ++i) {
+    if (i >= LightCounts.y) break;
     vec3 toL = LightPosPoint[i].xyz - vPos;
     float d2 = dot(toL, toL);
-    addLight(N, V, toL * inversesqrt(max(d2, 1e-8)), LightColorPoint[i].rgb, rangeFade(d2, LightRangePoint[i]), diff,
-             shine);
+    float k = rangeFade(d2, LightPosPoint[i].w);
+    if (k <= 0.0) continue;
+    addLight(N, V, toL * inversesqrt(max(d2, 1e-8)), LightColorPoint[i].rgb, k, diff, shine);
   }
   for (int i = 0; i < 8; ++i) {
-    if (i >= LightCountSpot) break;
+    if (i >= LightCounts.z) break;
     vec3 toL = LightPosSpot[i].xyz - vPos;
     float d2 = dot(toL, toL);
     vec3 L = toL * inversesqrt(max(d2, 1e-8));

@@ -18,6 +18,22 @@ namespace g2meshshaders {
 
 inline constexpr int kMaxPalette = 256;  // 16 KB of matrices, the smallest block GL promises
 inline constexpr int kMaxLightsPerKind = 8;
+// Point lights of one light set (a level lights every source near the view at once).
+inline constexpr int kMaxPointLights = 32;
+
+// The std140 layout of the block "SceneLights" the lit program reads.
+struct SceneLightBlock {
+  float Ambient[4];
+  int32_t Counts[4];  // directional, point, spot, unused
+  float DirDirectional[kMaxLightsPerKind][4];
+  float ColorDirectional[kMaxLightsPerKind][4];
+  float PosPoint[kMaxPointLights][4];  // w: range squared
+  float ColorPoint[kMaxPointLights][4];
+  float PosSpot[kMaxLightsPerKind][4];
+  float DirSpot[kMaxLightsPerKind][4];
+  float ColorSpot[kMaxLightsPerKind][4];
+  float RangeSpot[kMaxLightsPerKind][4];
+};
 
 const char* SkinnedVertexCommon();
 const char* Sm3Vertex();

@@ -15,10 +15,13 @@
 #include "game/core/game_resources.h"
 #include "game/core/language.h"
 #include "game/core/settings.h"
+#include "game/core/sound_effects.h"
 #include "game/core/spawn_factories.h"
 #include "game/core/screen_table.h"
 #include "game/core/level_state.h"
 #include "game/core/progress.h"
+#include "game/core/round_state.h"
+#include "game/core/scene_state.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -49,6 +52,10 @@ struct Game {
   LevelState level;
   PlayerProgress progress;
   ActionState action;
+  RoundState round;
+  SceneLightState scenelights;
+  ViewRange view;
+  LevelRenderSlot levelrender;
 
   // The entity groups of the tomb levels and of the bonus and challenge levels.
   std::unique_ptr<TG2Group> engine;
@@ -76,6 +83,10 @@ struct Game {
   // The application object while it exists (it is made after the game state and freed
   // before it).
   TG2App* app = nullptr;
+
+  // The effects and music; silent until the start-up opens a sound device. Declared after
+  // `app` so it goes first: its last log lines look the application up.
+  GameSound sound{files, errorlog, settings};
 
   // The time every update step advances the game by.
   static constexpr const StepTime& step() { return kUpdateStep; }

@@ -28,6 +28,11 @@ struct GameHooks {
   std::function<void()> render_stop;                       // ends the scene being drawn
   std::function<void()> present;                           // shows the back buffer
 
+  // The round: game over when the hero's death has played out; the level-up shop when he
+  // steps onto the shrine.
+  std::function<void()> end_action;
+  std::function<void()> start_levelup;
+
   // Shutdown.
   std::function<void()> save_statistics;
 

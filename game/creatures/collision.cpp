@@ -8,7 +8,7 @@
 #include "game/core/game.h"
 #include "game/creatures/mesh_bullet.h"
 #include "game/level/kr_sprite.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 
 namespace {
 

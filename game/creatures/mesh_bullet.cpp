@@ -17,7 +17,7 @@
 #include "game/core/guard.h"
 #include "game/level/entity_factory.h"
 #include "game/level/grid_queries.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 
 namespace {
 

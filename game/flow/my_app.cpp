@@ -23,6 +23,7 @@
 #include "game/flow/start_params.h"
 #include "platform/display.h"
 #include "platform/window.h"
+#include "game/flow/sound_setup.h"
 #include "game/flow/update_step.h"
 
 TMyApp::TMyApp(Game& game, const TG2CoreSetup& setup) : TG2App(setup), m_Game(game) {}
@@ -159,16 +160,8 @@ TG2Result TMyApp::Initialize() {
     };
   }
 
-  // Sound: a game without a sound system (or whose device will not open) runs silent for
-  // this run only; the stored volumes are left as the player set them.
-  if (g.hooks.start_sound) {
-    guard(g.errorlog, "Fehler beim Init Sound", [&] {
-      if (!g.hooks.start_sound()) {
-        g.flow.bolsilent = true;
-        throw std::runtime_error("no sound");
-      }
-    });
-  }
+  // No audio device is not a failed start: the game runs silent and says so in the log.
+  start_sound(g);
 
   guard(g.errorlog, "Fehler beim Init Engines", [&] {
     g.engine = std::make_unique<TG2Group>();
@@ -230,6 +223,7 @@ void TMyApp::StartFonts() {
 TG2Result TMyApp::Finalize() {
   TG2Result r = grOk;
   guard(m_Game.errorlog, "Error freeing engines", [&] {
+    m_Game.sound.shutdown_sound();
     if (m_Game.engine) m_Game.engine->FreeItems();
     if (m_Game.bonusengine) m_Game.bonusengine->FreeItems();
     m_Game.engine.reset();

@@ -5,7 +5,6 @@
 
 #include "engine/g2_mesh_inst.h"
 #include "game/core/guard.h"
-#include "game/level/mesh_player.h"
 
 std::unique_ptr<TG2Group>& entity_group(Game& game, EntityGroup which) {
   return which == EntityGroup::Engine ? game.engine : game.bonusengine;
@@ -25,24 +24,6 @@ void check_entity_mesh(Game& game, const TG2MeshInst* mesh, std::string_view kin
   if (!game.settings.Shader) return;
   if (!first || !first->MapNormals) game.write_errorlog("Mesh Normals" + suffix);
   if (!first || !first->MapSpecular) game.write_errorlog("Mesh Specular" + suffix);
-}
-
-MeshPlayer* add_player(Game& game, TG2MeshInst* body) {
-  return spawn_entity<MeshPlayer>(game, EntityGroup::Engine, "Error adding player", [&](MeshPlayer& p) {
-    set_mesh_player(game, &p);
-    p.sanim = "NoName";
-    p.set_art(ArtPlayer);
-    p.nhittime = 0;
-    p.mesh = body;
-    check_entity_mesh(game, p.mesh, "player");
-    p.status = reinkommen;
-    p.richt = unten;
-    p.nrotatey = p.nrotateto = -1.5707964f;
-    p.z = 1.3f;
-    p.nscx = p.nscy = p.nscz = 0.11f;
-    p.set_playeranim(true);
-    p.nanimpos = static_cast<float>(p.nanimstart) * 10.0f;
-  });
 }
 
 void remove_player(Game& game) {

@@ -7,7 +7,6 @@
 #include "game/core/game.h"
 #include "game/level/kr_sprite.h"
 
-class MeshPlayer;
 class TG2MeshInst;
 
 // Which of the game's two groups a factory fills.
@@ -43,11 +42,6 @@ T* spawn_entity(Game& game, EntityGroup which, std::string_view errorMessage, Se
     return nullptr;
   }
 }
-
-// The tomb-level player, in `engine`, entering through the doorway. Becomes the current
-// player. `body`: the player's body model from the player loader (missing: logged, and
-// the player draws nothing).
-MeshPlayer* add_player(Game& game, TG2MeshInst* body);
 
 // Marks every player dead, in `engine` and in `bonusengine`.
 void remove_player(Game& game);

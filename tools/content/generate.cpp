@@ -1,29 +1,47 @@
 #include "tools/content/generate.h"
 
+#include <chrono>
+#include <string>
+
 #include "tools/content/content_tree.h"
 #include "tools/content/editor_assets.h"
 #include "tools/content/fallback_level.h"
 #include "tools/content/fonts.h"
+#include "tools/content/game_data.h"
 #include "tools/content/hero_model.h"
 #include "tools/content/ini_files.h"
+#include "tools/content/monsters.h"
 #include "tools/content/particles.h"
-#include "tools/content/world1_tiles.h"
+#include "tools/content/sounds.h"
+#include "tools/content/world_tiles.h"
 
 namespace content {
 
-void GenerateAll(ContentTree& tree) {
+void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
+  auto stage = [&](const char* name, auto&& run) {
+    auto t0 = std::chrono::steady_clock::now();
+    run();
+    if (stageSeconds)
+      stageSeconds->push_back({name, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()});
+  };
   // Folders the game expects even while they hold nothing of ours yet.
   for (const char* dir : {"Ini", "Data", "Data\\particles", "Data\\Cutscenes", "Level", "userlevel", "SoundFX", "Musix"})
     tree.MakeDir(dir);
   for (int w = 1; w <= 8; ++w) tree.MakeDir("Data\\Welt" + std::to_string(w));
-  WriteIniFiles(tree);
-  WriteFonts(tree);
-  WriteEditorAssets(tree);
-  WriteParticles(tree);
-  hero::WriteHeroFiles(tree);
-  WriteWorld1(tree);
+  stage("ini", [&] { WriteIniFiles(tree); });
+  stage("fonts", [&] { WriteFonts(tree); });
+  stage("editor", [&] { WriteEditorAssets(tree); });
+  stage("particles", [&] { WriteParticles(tree); });
+  stage("hero", [&] { hero::WriteHeroFiles(tree); });
+  stage("worlds", [&] {
+    for (const WorldStyle& w : Worlds()) WriteWorld(tree, w);
+  });
+  stage("game data", [&] { WriteGameData(tree); });
+  stage("monsters", [&] { WriteMonsters(tree); });
+  stage("sounds", [&] { WriteSounds(tree); });
+  stage("music", [&] { WriteMusic(tree); });
   // Last, so designed levels written above take precedence.
-  WriteFallbackLevel(tree);
+  stage("fallback level", [&] { WriteFallbackLevel(tree); });
 }
 
 }  // namespace content

@@ -15,10 +15,14 @@ int main(int argc, char** argv) {
   }
   auto t0 = std::chrono::steady_clock::now();
   content::ContentTree tree(argv[1]);
-  content::GenerateAll(tree);
+  std::vector<content::StageTime> stages;
+  content::GenerateAll(tree, &stages);
   for (const std::string& e : tree.Errors()) std::fprintf(stderr, "pelmora-content: %s\n", e.c_str());
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("pelmora-content: %zu files (%zu changed) in %.1f s\n", tree.FilesWritten(), tree.FilesChanged(), secs);
+  std::printf("pelmora-content: %zu files (%zu changed) in %.1f s (", tree.FilesWritten(), tree.FilesChanged(), secs);
+  for (size_t i = 0; i < stages.size(); ++i)
+    std::printf("%s%s %.1f", i ? ", " : "", stages[i].name, stages[i].seconds);
+  std::printf(")\n");
   if (!tree.Errors().empty()) return 1;
   if (argc > 2) {
     std::ofstream stamp(argv[2], std::ios::trunc);

@@ -163,6 +163,15 @@ void Mesh::AddTube(const Vec3& a, const Vec3& b, float ra, float rb, int sides) 
   Append(piece, m);
 }
 
+void Mesh::AddTwoSided(const std::vector<Vec3>& pts, const Vec3& normal) {
+  Vec3 n = Normalize(normal) * 0.01f;
+  std::vector<Vec3> front, back;
+  for (const Vec3& p : pts) front.push_back(p + n);
+  for (auto it = pts.rbegin(); it != pts.rend(); ++it) back.push_back(*it - n);
+  AddPolygon(front, normal);
+  AddPolygon(back, -normal);
+}
+
 void Mesh::AddLathe(const Vec3& base, const std::vector<std::array<float, 2>>& profile, int sides) {
   for (size_t i = 0; i + 1 < profile.size(); ++i) {
     float r0 = profile[i][0], y0 = profile[i][1], r1 = profile[i + 1][0], y1 = profile[i + 1][1];

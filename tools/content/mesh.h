@@ -46,6 +46,9 @@ public:
   void AddPolygon(const std::vector<Vec3>& pts, const Vec3& outward);
   void AddPolygonUV(const std::vector<Vec3>& pts, const std::vector<std::array<float, 2>>& uv,
                     const Vec3& outward);
+  // A thin flat shape seen from both sides (wings, ears): two faces a hair apart along
+  // `normal`, so from either side the face turned toward the viewer is the nearer one.
+  void AddTwoSided(const std::vector<Vec3>& pts, const Vec3& normal);
   // Axis-aligned box with chamfered edges and corners (bevel 0 gives a plain box).
   void AddBevelBox(const Vec3& lo, const Vec3& hi, float bevel);
   // The inside faces of a box, for rooms and tunnels (faces whose flag is false are left open:

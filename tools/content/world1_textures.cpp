@@ -112,6 +112,29 @@ TextureSet Planks() {
   return Bake(s, 4.0f);
 }
 
+// Lumpy bedrock: cellular boulders with rough faces, dark in the cracks, moss on top.
+TextureSet Rock(uint32_t seed) {
+  int n = 256;
+  Surface s(n, n);
+  Field lumps = Cellular(n, n, seed, 7);
+  Field rough = Fbm(n, n, seed + 1, 8, 5);
+  Field mossN = Fbm(n, n, seed + 2, 4, 3);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float l = std::clamp(lumps.At(x, y) * 1.6f, 0.0f, 1.0f);
+      float h = (1.0f - l * l) * 0.75f + 0.25f * rough.At(x, y);
+      s.height.At(x, y) = h;
+      Rgb a = Mix(kDark, kLight, std::clamp(0.2f + 0.6f * rough.At(x, y), 0.0f, 1.0f));
+      a = Scale(a, 0.72f);
+      if (h < 0.25f) a = Scale(a, 0.55f);
+      float moss = std::clamp((mossN.At(x, y) - 0.55f) * 3.0f, 0.0f, 0.7f);
+      a = Mix(a, kMossC, moss);
+      s.Albedo(x, y) = a;
+      s.gloss.At(x, y) = 0.05f + 0.2f * moss;
+    }
+  return Bake(s, 7.0f);
+}
+
 TextureSet Mural(int motif, int size) {
   StoneRecipe r;
   r.seed = 900 + uint32_t(motif);

@@ -27,6 +27,7 @@ TextureSet Planks();
 TextureSet Mural(int motif, int size);  // back pictures: one big carved motif on a slab
 platform::ImageRGBA BackBig();          // the loading-screen picture: a pyramid in the jungle
 platform::ImageRGBA Clouds();
+TextureSet Rock(uint32_t seed);          // raw rock around the ruins ("rand.jpg")
 TextureSet FlatMaps(int size);          // shared normal and specular maps of the back pictures
 
 // The material list of the world's objects (see the cells below).

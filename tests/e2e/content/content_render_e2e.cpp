@@ -219,4 +219,65 @@ TEST_F(ContentRenderE2E, World1Sheet) {
   Sheet("world1", cells, 5, 0.01);
 }
 
+// The second delivery through the engine: items, shots, traps, gates, shrine and switch.
+TEST_F(ContentRenderE2E, GameDataSheet) {
+  const Item items[] = {
+      {"feuerschale001.x", "feuerschale001.png", -1}, {"feuerschale002.x", "feuerschale002.png", -1},
+      {"bottle.x", "bottle-skull.png", -1},          {"bottle.x", "bottle-shield.png", -1},
+      {"chest.x", "chest.jpg", -1},                  {"gold1.x", "gold1.jpg", -1},
+      {"gold1.x", "golden.jpg", -1},                 {"itemheart.x", "itemheart.png", -1},
+      {"treasure.x", "treasure.png", -1},            {"coinjar.x", "coinjar.png", -1},
+      {"3bullets.x", "3bullets.png", -1},            {"bulletbox.x", "bulletbox.png", -1},
+      {"muenze1.x", "muenze1.png", -1},              {"diamant.x", "diamant.png", -1},
+      {"key.x", "key.png", -1},                      {"map.x", "map.png", -1},
+      {"rakete.x", "rakete.png", -1},                {"gewehritem.x", "gewehrrak.jpg", -1},
+      {"rune.x", "rune.png", -1},                    {"tor.x", "torleer.jpg", 0},
+      {"tor.x", "torgruft.jpg", 2},                  {"tor.x", "gitter.jpg", 0},
+      {"tor-bretter.x", "tor-bretterzu.png", -1},    {"tor-bretter.x", "tor-bretteroffen.png", -1},
+      {"sperrtorbogen.x", "stein1.png", -1},         {"sperrtorlinks.x", "metal.png", 0},
+      {"sperrtorlinks.x", "metal.png", 300},         {"sperrtorrechts.x", "metal.png", 200},
+      {"sperrtorschild.x", "sperrtorschild-key.png", -1}, {"sperrtorschild.x", "sperrtorschild-rune.png", -1},
+      {"gitter.x", "metal.png", -1},                 {"doorsarko.x", "doorsarko.png", -1},
+      {"doortreasure.x", "doortreasure.png", -1},    {"door-skull.x", "door-skull.png", -1},
+      {"bullet.x", "bullet.png", -1},                {"geschossrakete.x", "rakete.png", -1},
+      {"bacidball.x", "bacidball.png", -1},          {"blavarock.x", "blavarock.png", -1},
+      {"blavarock.x", "magicsphere.png", -1},        {"spikes.x", "metal.png", -1},
+      {"cobra.x", "cobra.png", -1},                  {"saw_shaft.x", "metal.png", -1},
+      {"saw_blade.x", "metal.png", -1},              {"twinsnake.x", "twinsnake.png", -1},
+      {"dragon.x", "dragon.png", -1},                {"walze.x", "walze.png", -1},
+      {"islandhead.x", "islandhead.jpg", -1},        {"monsterbase.x", "monsterbase.png", 0},
+      {"monsterbase.x", "monsterbase.png", 120},     {"upgradebogen.x", "upgradebogen.png", -1},
+      {"levelup.x", "levelup.png", -1},              {"schalter.x", "schalter.jpg", 0},
+      {"schalter.x", "schalter.jpg", 100},           {"rand1.x", "rand.jpg", -1},
+      {"rand2.x", "rand.jpg", -1},                   {"rand3.x", "rand.jpg", -1},
+      {"rand4.x", "rand.jpg", -1},                   {"rand5.x", "rand.jpg", -1},
+      {"rand6.x", "rand.jpg", -1},
+  };
+  std::vector<std::vector<Item>> cells;
+  for (const Item& t : items) cells.push_back({t});
+  Sheet("game-data", cells, 8, 0.01);
+}
+
+// Every monster at the start of its idle, walk, run or attack segment, and dead.
+TEST_F(ContentRenderE2E, MonsterSheet) {
+  struct Shot {
+    const char* mesh;
+    const char* texture;
+    std::vector<float> frames;
+  };
+  const Shot shots[] = {
+      {"spike.x", "spike.jpg", {0, 700, 1500, 3800}},      {"fledermaus.x", "fledermaus.jpg", {0, 45, 150, 300}},
+      {"spinne.x", "spinne.jpg", {0, 30, 60, 120}},        {"ghost.x", "ghost.jpg", {100, 400, 1000, 1900}},
+      {"Biene.x", "Biene.jpg", {100, 400, 1000, 1900}},    {"Skully.x", "Skully.jpg", {0, 400, 450, 1200}},
+      {"Flydemon.x", "Flydemon.jpg", {100, 400, 1000, 1900}}, {"Maus.x", "Maus.jpg", {0, 100, 120, 670}},
+      {"Goblin.x", "Goblin.jpg", {10, 170, 400, 1130}},    {"Mumie.x", "Mumie.jpg", {250, 390, 530, 810}},
+      {"kroete.x", "kroete.jpg", {0, 200, 380, 460}},      {"kroetegross.x", "kroetegross.jpg", {0, 200, 380, 460}},
+      {"zauberer.x", "zauberer.jpg", {200, 600, 1600, 2250}},
+  };
+  std::vector<std::vector<Item>> cells;
+  for (const Shot& s : shots)
+    for (float f : s.frames) cells.push_back({{s.mesh, s.texture, f}});
+  Sheet("monsters", cells, 8, 0.02);
+}
+
 }  // namespace

@@ -239,4 +239,98 @@ TEST(ContactSheet, Particles) {
   Save(sheet, "particles", index);
 }
 
+// The second delivery: every item, shot, trap, gate piece and the shrine, animated pieces
+// shut and open.
+const std::vector<Item>& GameDataItems() {
+  static const std::vector<Item> items = {
+      {"feuerschale001.x", "feuerschale001.png", -1}, {"feuerschale002.x", "feuerschale002.png", -1},
+      {"bottle.x", "bottle-skull.png", -1},          {"bottle.x", "bottle-shield.png", -1},
+      {"chest.x", "chest.png", -1},                  {"gold1.x", "gold1.png", -1},
+      {"gold1.x", "golden.png", -1},                 {"itemheart.x", "itemheart.png", -1},
+      {"treasure.x", "treasure.png", -1},            {"coinjar.x", "coinjar.png", -1},
+      {"3bullets.x", "3bullets.png", -1},            {"bulletbox.x", "bulletbox.png", -1},
+      {"muenze1.x", "muenze1.png", -1},              {"diamant.x", "diamant.png", -1},
+      {"key.x", "key.png", -1},                      {"map.x", "map.png", -1},
+      {"rakete.x", "rakete.png", -1},                {"gewehritem.x", "gewehrrak.png", -1},
+      {"rune.x", "rune.png", -1},                    {"tor.x", "torleer.png", 0},
+      {"tor.x", "torgruft.png", 2},                  {"tor.x", "gitter.png", 0},
+      {"tor-bretter.x", "tor-bretterzu.png", -1},    {"tor-bretter.x", "tor-bretteroffen.png", -1},
+      {"sperrtorbogen.x", "stein1.png", -1},         {"sperrtorlinks.x", "metal.png", 0},
+      {"sperrtorlinks.x", "metal.png", 300},         {"sperrtorrechts.x", "metal.png", 0},
+      {"sperrtorrechts.x", "metal.png", 200},        {"sperrtorschild.x", "sperrtorschild-key.png", -1},
+      {"sperrtorschild.x", "sperrtorschild-rune.png", -1}, {"gitter.x", "metal.png", -1},
+      {"doorsarko.x", "doorsarko.png", -1},          {"doortreasure.x", "doortreasure.png", -1},
+      {"door-skull.x", "door-skull.png", -1},        {"bullet.x", "bullet.png", -1},
+      {"geschossrakete.x", "rakete.png", -1},        {"bacidball.x", "bacidball.png", -1},
+      {"blavarock.x", "blavarock.png", -1},          {"blavarock.x", "magicsphere.png", -1},
+      {"spikes.x", "metal.png", -1},                 {"cobra.x", "cobra.png", -1},
+      {"saw_shaft.x", "metal.png", -1},              {"saw_blade.x", "metal.png", -1},
+      {"twinsnake.x", "twinsnake.png", -1},          {"dragon.x", "dragon.png", -1},
+      {"walze.x", "walze.png", -1},                  {"islandhead.x", "islandhead.png", -1},
+      {"monsterbase.x", "monsterbase.png", 0},       {"monsterbase.x", "monsterbase.png", 60},
+      {"monsterbase.x", "monsterbase.png", 120},     {"upgradebogen.x", "upgradebogen.png", -1},
+      {"levelup.x", "levelup.png", -1},              {"schalter.x", "schalter.png", 0},
+      {"schalter.x", "schalter.png", 100},           {"rand1.x", "rand.png", -1},
+      {"rand2.x", "rand.png", -1},                   {"rand3.x", "rand.png", -1},
+      {"rand4.x", "rand.png", -1},                   {"rand5.x", "rand.png", -1},
+      {"rand6.x", "rand.png", -1},
+  };
+  return items;
+}
+
+TEST(ContactSheet, GameData) {
+  const auto& items = GameDataItems();
+  const int size = 160, cols = 8;
+  platform::ImageRGBA sheet = NewSheet(cols, int((items.size() + cols - 1) / cols), size);
+  std::string index;
+  for (size_t i = 0; i < items.size(); ++i) {
+    CellResult c = DrawCell({items[i]}, sheet, int(i % cols), int(i / cols), size);
+    index += std::to_string(i) + ": " + items[i].mesh + " with " + items[i].texture +
+             (items[i].frame >= 0 ? " at " + std::to_string(int(items[i].frame)) : "") + "\n";
+    EXPECT_GT(c.coverage, 0.01) << items[i].mesh;
+    // Through the holes of bars and broken planks the leaf's far side shows, as it should.
+    std::string tex = items[i].texture;
+    if (tex != "gitter.png" && tex != "tor-bretteroffen.png") {
+      EXPECT_GT(c.front, 0.9) << items[i].mesh << ": surfaces facing away from the viewer";
+    }
+  }
+  Save(sheet, "game-data", index);
+}
+
+// Each monster at the start of its segments: idle, walk, run or attack, and dead.
+struct MonsterShot {
+  const char* file;
+  std::vector<float> frames;
+};
+
+const std::vector<MonsterShot>& MonsterShots() {
+  static const std::vector<MonsterShot> shots = {
+      {"spike", {0, 700, 1500, 3800}},   {"fledermaus", {0, 45, 150, 300}}, {"spinne", {0, 30, 60, 120}},
+      {"ghost", {100, 400, 1000, 1900}}, {"Biene", {100, 400, 1000, 1900}}, {"Skully", {0, 400, 450, 1200}},
+      {"Flydemon", {100, 400, 1000, 1900}}, {"Maus", {0, 100, 120, 670}}, {"Goblin", {10, 170, 400, 1130}},
+      {"Mumie", {250, 390, 530, 810}},   {"kroete", {0, 200, 380, 460}},    {"kroetegross", {0, 200, 380, 460}},
+      {"zauberer", {200, 600, 1600, 2250}},
+  };
+  return shots;
+}
+
+TEST(ContactSheet, Monsters) {
+  const int size = 160, cols = 8;
+  const auto& shots = MonsterShots();
+  platform::ImageRGBA sheet = NewSheet(cols, int((shots.size() * 4 + cols - 1) / cols), size);
+  std::string index;
+  size_t cell = 0;
+  for (const MonsterShot& s : shots) {
+    std::string mesh = std::string(s.file) + ".x", tex = std::string(s.file) + ".png";
+    for (float f : s.frames) {
+      CellResult c = DrawCell({{mesh.c_str(), tex.c_str(), f}}, sheet, int(cell % cols), int(cell / cols), size);
+      index += std::to_string(cell) + ": " + mesh + " at " + std::to_string(int(f)) + "\n";
+      EXPECT_GT(c.coverage, 0.03) << mesh << " at " << f;
+      EXPECT_GT(c.front, 0.9) << mesh << " at " << f << ": surfaces facing away from the viewer";
+      ++cell;
+    }
+  }
+  Save(sheet, "monsters", index);
+}
+
 }  // namespace

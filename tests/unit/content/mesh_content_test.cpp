@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "content_test_util.h"
+#include "loaded_mesh.h"
 #include "engine/g2_log.h"
 #include "engine/g2_mesh.h"
 #include "engine/g2_mesh_data.h"
@@ -22,26 +23,6 @@ namespace {
 
 // One cell is 8 model units at the tomb's draw scale of 0.125; the hero is drawn at 0.11.
 constexpr float kCellAtHeroScale = 1.0f / 0.11f;
-
-struct Loaded {
-  TG2MeshData data;
-  std::string log;
-  bool ok = false;
-};
-
-Loaded LoadX(const fs::path& file) {
-  Loaded r;
-  fs::path logPath = fs::path(PELMORA_TEST_OUTPUT) / ("content-meshlog-" + file.filename().string() + ".txt");
-  fs::remove(logPath);
-  {
-    TG2Log log(logPath.string());
-    TG2MeshLoaderX loader(&log);
-    r.ok = G2ResOk(loader.LoadFile(file.string())) && G2ResOk(loader.ExportMesh(r.data));
-  }
-  if (fs::exists(logPath)) r.log = ReadString(logPath);
-  fs::remove(logPath);
-  return r;
-}
 
 // Every mesh we generate must load through the game's own loader without a warning.
 TEST(MeshContent, EveryMeshLoadsWithoutWarnings) {
@@ -93,27 +74,6 @@ TEST(MeshContent, TriangleBudgets) {
   for (const auto& g : hero.data.Geoms) faces += g.FCount();
   EXPECT_LT(faces, 2000u);
 }
-
-// The engine's pose box of a file at a frame.
-class Posed {
-public:
-  explicit Posed(const char* file) {
-    Loaded m = LoadX(BinDir() / "Data" / file);
-    EXPECT_TRUE(m.ok) << file;
-    m_Mesh = std::make_unique<TG2Mesh>();
-    EXPECT_TRUE(G2ResOk(m_Mesh->LoadData(m.data))) << file;
-    m_Inst = m_Mesh->InstanceCreate();
-  }
-  TG2AABox At(float frame) {
-    m_Inst->FrameSet("NoName", frame);
-    m_Inst->ComputeTransforms();
-    return m_Inst->BBox();
-  }
-
-private:
-  std::unique_ptr<TG2Mesh> m_Mesh;
-  std::unique_ptr<TG2MeshInst> m_Inst;
-};
 
 // Collision uses the body's current pose box: the jump must carry the feet over a mouse
 // (0.3 cell) and the duck must bring the top under an acid ball (0.4 cell).

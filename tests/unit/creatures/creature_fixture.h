@@ -10,7 +10,7 @@
 #include "engine/g2_mesh_rig.h"
 #include "game/core/game.h"
 #include "game/level/entity_factory.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 #include "support/game_fixture.h"
 #include "support/mesh_fixture.h"
 #include "support/recording_effects.h"

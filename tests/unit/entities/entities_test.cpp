@@ -11,7 +11,7 @@
 #include "engine/g2_mesh_inst.h"
 #include "game/core/game.h"
 #include "game/level/entity_factory.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 #include "support/game_fixture.h"
 
 namespace {

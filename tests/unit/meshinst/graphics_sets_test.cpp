@@ -68,7 +68,7 @@ TEST_F(GraphicsSets, TheRendererDrawsWithTheEnginesMatricesAndLights) {
   lights.Lights(0).Apply();
   renderer->Draw(inst, gpu);
   ASSERT_EQ(device.Draws().size(), 2u);
-  EXPECT_EQ(Uniform("LightCountPoint"), 1);
+  EXPECT_EQ(renderer->UploadedLights().Counts[1], 1);  // one point light in the light block
 
   // Moving the engine's world behind the eye is seen by the next draw.
   core->Graphics()->Transforms.SetW(0, G2MatTranslation(0, 0, -50));

@@ -8,6 +8,7 @@
 #include "engine/g2_mesh_gpu.h"
 #include "engine/g2_mesh_inst.h"
 #include "engine/g2_mesh_renderer.h"
+#include "engine/g2_mesh_shaders.h"
 #include "engine/g2_transforms.h"
 #include "platform/null_gpu_device.h"
 #include "support/mesh_fixture.h"
@@ -100,11 +101,35 @@ TEST_F(MeshRender, ShaderPathGetsTheLightListsAndTheSkinWeights) {
   renderer.Shader = true;
   renderer.Draw(inst, gpu, xf, lights);
   ASSERT_EQ(device.Draws().size(), 2u);
-  EXPECT_EQ(Uniform("LightCountPoint"), 1);
-  EXPECT_EQ(Uniform("LightCountSpot"), 1);
-  EXPECT_EQ(Uniform("LightCountDirectional"), 0);
+  const g2meshshaders::SceneLightBlock& block = renderer.UploadedLights();
+  EXPECT_EQ(block.Counts[1], 1);  // point
+  EXPECT_EQ(block.Counts[2], 1);  // spot
+  EXPECT_EQ(block.Counts[0], 0);  // directional
+  EXPECT_FLOAT_EQ(block.PosPoint[0][3], 64.0f);  // range squared
   EXPECT_EQ(Uniform("HasDiffuse"), 0);  // empty maps draw untextured
   EXPECT_EQ(Uniform("MaxBoneWeights"), 0);  // the last draw is the static plate
+}
+
+// Lights go up once per light set, not once per draw: a second draw under the same lights
+// and view uploads nothing, a changed light or view uploads again.
+TEST_F(MeshRender, LightsUploadOncePerLightSet) {
+  for (bool shader : {true, false}) {
+    SCOPED_TRACE(shader ? "shader" : "per-vertex");
+    renderer.Shader = shader;
+    renderer.Draw(inst, gpu, xf, lights);
+    const int first = renderer.LightUploads;
+    renderer.Draw(inst, gpu, xf, lights);
+    renderer.Draw(inst, gpu, xf, lights);
+    EXPECT_EQ(renderer.LightUploads, first);
+    lights.Lights(0).SetPoint(TG2Color(255, 0, 0), 4, {-3, 1, -2});
+    lights.Lights(0).Apply();
+    renderer.Draw(inst, gpu, xf, lights);
+    EXPECT_EQ(renderer.LightUploads, first + 1);
+    xf.SetV(G2MatLookAtLH({0, 1, shader ? -7.0f : -8.0f}, {0, 1, 0}, {0, 1, 0}));
+    xf.ApplyV();
+    renderer.Draw(inst, gpu, xf, lights);
+    EXPECT_EQ(renderer.LightUploads, first + 2);
+  }
 }
 
 TEST_F(MeshRender, ShadersOffLightsPerVertexWithTheAppliedLights) {

@@ -1,4 +1,4 @@
-#include "tools/content/world1_tiles.h"
+#include "tools/content/world_tiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +18,15 @@ using world1::StoneRecipe;
 // Tiles are one cell: x and z in -4..4, y in 0..8, front face toward the camera at z = -4.
 const Vec3 kCellLo{-4, 0, -4}, kCellHi{4, 8, 4};
 
-// Every file goes to the world's folder and to the common fallback folder.
+// Every file goes to the world's folder and, for the fallback world, to the common folder.
 class Out {
 public:
-  explicit Out(ContentTree& t) : m_Tree(t) {}
+  Out(ContentTree& t, const WorldStyle& w) : m_Tree(t), m_Folder("Data\\Welt" + std::to_string(w.number) + "\\"),
+                                              m_Fallback(w.fallback) {}
   void X(const std::string& name, const XScene& sc) {
     std::string text = WriteXText(sc);
-    m_Tree.WriteText("Data\\Welt1\\" + name, text);
-    m_Tree.WriteText("Data\\" + name, text);
+    m_Tree.WriteText(m_Folder + name, text);
+    if (m_Fallback) m_Tree.WriteText("Data\\" + name, text);
   }
   void Tex(const std::string& requested, const TextureSet& t, bool maps = true) {
     std::string stem = requested.substr(0, requested.rfind('.'));
@@ -36,14 +37,20 @@ public:
     }
   }
   void Png(const std::string& name, const platform::ImageRGBA& img) {
+    // Encoded once through the tree, which records a failure and fails the run.
     std::vector<uint8_t> bytes;
-    platform::EncodePNG(img, bytes);
-    m_Tree.WriteBytes("Data\\Welt1\\" + name, bytes);
-    m_Tree.WriteBytes("Data\\" + name, bytes);
+    if (!platform::EncodePNG(img, bytes)) {
+      m_Tree.Fail("cannot encode " + m_Folder + name);
+      return;
+    }
+    m_Tree.WriteBytes(m_Folder + name, bytes);
+    if (m_Fallback) m_Tree.WriteBytes("Data\\" + name, bytes);
   }
 
 private:
   ContentTree& m_Tree;
+  std::string m_Folder;
+  bool m_Fallback;
 };
 
 XScene Single(const std::string& frame, Mesh mesh) {
@@ -247,8 +254,13 @@ StoneRecipe Recipe(uint32_t seed, int rows, int cols, float stagger, float bevel
 
 }  // namespace
 
-void WriteWorld1(ContentTree& tree) {
-  Out out(tree);
+void WriteWorld(ContentTree& tree, const WorldStyle& w) {
+  Out out(tree, w);
+  auto Stone = [&](StoneRecipe r) {
+    r.seed += w.seed;
+    r.layout.seed += w.seed;
+    return w.stone(r);
+  };
   // Walls of the play layer: brightest and most detailed.
   out.X("stein1.x", Single("Stein1", WallBlock(1)));
   out.X("stein2.x", Single("Stein2", WallBlock(2)));
@@ -257,21 +269,21 @@ void WriteWorld1(ContentTree& tree) {
     StoneRecipe r = Recipe(11, 2, 2, 0.5f, 7);
     r.glyphs = 1;
     r.roots = 1;
-    out.Tex("stein1.png", world1::Stone(r));
+    out.Tex("stein1.png", Stone(r));
     r.cracks = 9;
     r.glyphs = 0;
-    out.Tex("stein1kaputt.png", world1::Stone(r), false);
+    out.Tex("stein1kaputt.png", Stone(r), false);
   }
   {
     StoneRecipe r = Recipe(12, 4, 2, 0.5f, 5);
     r.moss = 0.6f;
-    out.Tex("stein2.png", world1::Stone(r));
+    out.Tex("stein2.png", Stone(r));
   }
   {
     StoneRecipe r = Recipe(13, 1, 1, 0, 10);
     r.glyphs = 0;
     r.serpent = true;
-    out.Tex("stein3.png", world1::Stone(r));
+    out.Tex("stein3.png", Stone(r));
   }
   // Front layer: a little darker, heavier relief.
   for (int i = 1; i <= 3; ++i) {
@@ -283,7 +295,7 @@ void WriteWorld1(ContentTree& tree) {
     r.serpent = i == 1;
     r.roots = i == 3 ? 4 : 1;
     r.moss = i == 3 ? 0.5f : 0.2f;
-    out.Tex("vorne" + std::to_string(i) + ".jpg", world1::Stone(r));
+    out.Tex("vorne" + std::to_string(i) + ".jpg", Stone(r));
   }
   const char* corners[4] = {"eckelv", "eckerv", "eckelh", "eckerh"};
   for (int i = 0; i < 4; ++i) {
@@ -293,7 +305,7 @@ void WriteWorld1(ContentTree& tree) {
     r.brightness = front ? 0.88f : 0.72f;
     r.relief = front ? 8 : 5;
     r.moss = 0.3f;
-    out.Tex(std::string(corners[i]) + ".jpg", world1::Stone(r));
+    out.Tex(std::string(corners[i]) + ".jpg", Stone(r));
   }
   // Doors.
   out.X("tor-rahmen.x", Single("TorRahmen", DoorFrame()));
@@ -301,7 +313,7 @@ void WriteWorld1(ContentTree& tree) {
   {
     StoneRecipe r = Recipe(40, 3, 2, 0.5f, 4);
     r.brightness = 0.55f;
-    out.Tex("tor-tunnel.jpg", world1::Stone(r), false);
+    out.Tex("tor-tunnel.jpg", Stone(r), false);
   }
   // Stairs.
   const char* stairMesh[4] = {"treppeuntenrechts.x", "treppeobenrechts.x", "treppeuntenlinks.x", "treppeobenlinks.x"};
@@ -310,17 +322,17 @@ void WriteWorld1(ContentTree& tree) {
     bool upper = i % 2 == 1;
     out.X(stairMesh[i], Single("Treppe" + std::to_string(i), Stairs(upper, i >= 2)));
     StoneRecipe r = Recipe(50 + uint32_t(i), 8, 1, 0, 3);
-    out.Tex(stairTex[i], world1::Stone(r), false);
+    out.Tex(stairTex[i], Stone(r), false);
   }
   // Ropes, walkway, torch.
   out.X("seiloben.x", Single("SeilOben", RopePiece(0)));
   out.X("seilmitte.x", Single("SeilMitte", RopePiece(1)));
   out.X("seilunten.x", Single("SeilUnten", RopePiece(2)));
-  out.Tex("seil.jpg", world1::Rope());
+  out.Tex("seil.jpg", w.rope());
   out.X("holzsteg.x", Single("Holzsteg", Walkway()));
-  out.Tex("holzsteg.png", world1::Planks());
+  out.Tex("holzsteg.png", w.planks());
   out.X("fackel.x", Torch());
-  out.Tex("fackel.jpg", BakeAtlas(world1::ObjectMaterials(), 60), false);
+  out.Tex("fackel.jpg", w.torch(60 + w.seed), false);
   // The back wall: panels of four cells, darker and flatter than the play layer.
   out.X("plane.x", Single("Plane", Plane()));
   for (int i = 1; i <= 8; ++i) {
@@ -333,27 +345,59 @@ void WriteWorld1(ContentTree& tree) {
     r.roots = i == 6 ? 5 : (i == 2 ? 2 : 0);
     r.moss = i >= 5 ? 0.5f : 0.15f;
     std::string n = i < 10 ? "0" + std::to_string(i) : std::to_string(i);
-    out.Tex("hwall" + n + ".png", world1::Stone(r));
-    out.Tex("back" + n + ".png", world1::Mural(i - 1, 128), false);
+    out.Tex("hwall" + n + ".png", Stone(r));
+    out.Tex("back" + n + ".png", w.mural(i - 1, 128), false);
   }
-  out.Png("backbig.png", world1::BackBig());
+  out.Png("backbig.png", w.backBig());
   {
-    TextureSet flat = world1::FlatMaps(128);
+    TextureSet flat = w.flatMaps(128);
     out.Png("back-bump.png", flat.bump);
     out.Png("back-mask.png", flat.mask);
   }
-  out.Png("clouds.png", world1::Clouds());
+  out.Png("clouds.png", w.clouds());
   // Front objects and decoration.
   for (int i = 1; i <= 5; ++i) {
     std::string n = "objvorne0" + std::to_string(i);
-    out.X(n + ".x", FrontObject(i));
-    out.Tex(n + (i == 4 ? ".jpg" : ".png"), FrontObjectTexture(i));
+    out.X(n + ".x", w.front(i));
+    out.Tex(n + (i == 4 ? ".jpg" : ".png"), w.frontTexture(i));
   }
   for (int i = 1; i <= 19; ++i) {
     std::string n = i < 10 ? "obj0" + std::to_string(i) : "obj" + std::to_string(i);
-    out.X(n + ".x", DecorationObject(i));
-    out.Tex(n + ".png", DecorationTexture(i));
+    out.X(n + ".x", w.decoration(i));
+    out.Tex(n + ".png", w.decorationTexture(i));
   }
+  out.Tex("rand.jpg", w.rock(80 + w.seed));
+}
+
+namespace {
+
+TextureSet World1Torch(uint32_t seed) { return BakeAtlas(world1::ObjectMaterials(), seed); }
+
+}  // namespace
+
+const std::vector<WorldStyle>& Worlds() {
+  static const std::vector<WorldStyle> worlds = [] {
+    std::vector<WorldStyle> v;
+    WorldStyle w1;
+    w1.number = 1;
+    w1.fallback = true;
+    w1.stone = world1::Stone;
+    w1.rope = world1::Rope;
+    w1.planks = world1::Planks;
+    w1.mural = world1::Mural;
+    w1.backBig = world1::BackBig;
+    w1.clouds = world1::Clouds;
+    w1.flatMaps = world1::FlatMaps;
+    w1.torch = World1Torch;
+    w1.rock = world1::Rock;
+    w1.decoration = DecorationObject;
+    w1.decorationTexture = DecorationTexture;
+    w1.front = FrontObject;
+    w1.frontTexture = FrontObjectTexture;
+    v.push_back(w1);
+    return v;
+  }();
+  return worlds;
 }
 
 }  // namespace content

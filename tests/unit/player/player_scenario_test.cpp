@@ -1,0 +1,290 @@
+// The player in a game: fixture levels, scripted controls, whole update steps (each
+// followed by one drawn frame of 0.02 s), and where he ends up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/core/game.h"
+#include "game/creatures/mesh_player.h"
+#include "player_fixture.h"
+#include "support/game_fixture.h"
+#include "support/recording_effects.h"
+
+namespace {
+
+
+struct Phase {
+  std::set<int> keys;
+  int steps;
+  int status = -1;  // expected at the end of the phase (-1: any)
+};
+
+struct Scenario {
+  const char* name;
+  std::vector<std::string> rows;
+  std::function<void(Game&, MeshPlayer&)> setup;
+  std::vector<Phase> script;
+  float x, y;
+  TStatus status;
+  std::function<void(Game&, MeshPlayer&, RecordingEffects&)> check;
+};
+
+class PlayerScenario : public GameFixture {
+protected:
+  RecordingEffects* fx = nullptr;
+  ScriptInput input;
+  MeshPlayer* player = nullptr;
+
+  void SetUp() override {
+    MakeGame("player");
+    auto rec = std::make_unique<RecordingEffects>();
+    fx = rec.get();
+    game->set_effects(std::move(rec));
+    game->settings.keyfire2 = KFire2;
+    game->flow.nstate = StateAction;
+    game->clock.nroundtime = 5;
+  }
+
+  // The player stands at 'P' facing right, done with coming in.
+  void Place(const std::vector<std::string>& rows) {
+    AsciiLevel at = build_level(game->level, rows);
+    player = add_player(*game, nullptr);
+    ASSERT_NE(player, nullptr);
+    player->input = &input;
+    player->x = player->nDestX = player->xlast = at.px;
+    player->y = player->nDesty = player->ylast = at.py;
+    player->yreihe = int32_t(at.py);
+    player->z = 0;
+    player->status = Stehen;
+    player->richt = rechts;
+    player->nrotatey = player->nrotateto = 0;
+    player->set_playeranim(true);
+  }
+
+  // One update step of the group (as the frame loop runs it while not frozen) and one
+  // drawn frame.
+  void Step() {
+    if (game->round.bolfrozen) return;
+    game->engine->Update();
+    player->animate(0.02f);
+  }
+};
+
+TEST_F(PlayerScenario, Table) {
+  const std::vector<std::string> floor = {
+      "          ",
+      "   P      ",
+      "##########",
+  };
+  auto front = [](char door) {
+    std::string doors = "          ";
+    doors[3] = door;
+    return std::vector<std::string>{doors, "##########"};
+  };
+  // The door rows have no 'P': he stands in the doorway at (3, 1).
+  auto atDoor = [](Game&, MeshPlayer& p) { p.x = p.nDestX = 3, p.y = p.nDesty = 1, p.yreihe = 1; };
+  const Scenario cases[] = {
+      {"walk one cell", floor, nullptr, {{{KRight}, 1, Gehen}, {{}, 34}}, 4, 1, Stehen, nullptr},
+      {"the exit door", front('E'), atDoor, {{{KDown}, 1, rausgehen}, {{}, 60, Stehen}}, 3, 1, Stehen,
+       [](Game& g, MeshPlayer& p, RecordingEffects& fx) {
+         EXPECT_EQ(p.z, 1.0f);
+         EXPECT_TRUE(g.round.bolfrozen);
+         EXPECT_EQ(g.flow.nnextstate, StateBonusTally);
+         EXPECT_EQ(g.flow.nprevstate, StateAction);
+         EXPECT_EQ(std::count(fx.sounds.begin(), fx.sounds.end(), SfxDoorOpens), 1);
+       }},
+      {"a crematory door in the first second", front('C'),
+       [](Game& g, MeshPlayer& p) {
+         g.clock.nroundtime = 0.5;
+         p.x = p.nDestX = 3, p.y = p.nDesty = 1, p.yreihe = 1;
+       },
+       {{{KDown}, 5}}, 3, 1, ducken,
+       [](Game& g, MeshPlayer& p, RecordingEffects&) {
+         EXPECT_EQ(p.z, 0.0f);
+         EXPECT_FALSE(g.round.bolfrozen);
+       }},
+      {"a crematory door later", front('C'), atDoor, {{{KDown}, 1, rausgehen}, {{}, 60}}, 3, 1, Stehen,
+       [](Game& g, MeshPlayer&, RecordingEffects&) {
+         EXPECT_TRUE(g.round.bolfrozen);
+         EXPECT_EQ(g.flow.nnextstate, StateBonusLevel);
+         EXPECT_FALSE(g.round.bolcrumble);
+       }},
+      {"a pair of transport doors",
+       {
+           "          ",
+           "        T ",
+           "      ####",
+           "  T       ",
+           "##########",
+       },
+       [](Game& g, MeshPlayer& p) {
+         g.level.doortable[0] = {2, 1, 8, 3};
+         g.level.doortable[1] = {8, 3, 2, 1};
+         p.x = p.nDestX = 2, p.y = p.nDesty = 1, p.yreihe = 1;
+       },
+       {{{KDown}, 1, rausgehen}, {{}, 300}}, 8, 3, Stehen,
+       [](Game& g, MeshPlayer& p, RecordingEffects& fx) {
+         EXPECT_EQ(g.level.levelvorne.at(2, 1), tile::kTransportArrived);
+         EXPECT_EQ(g.level.levelvorne.at(8, 3), tile::kTransportArrived);
+         EXPECT_FALSE(g.round.boltransport);
+         EXPECT_EQ(p.z, 0.0f);
+         EXPECT_EQ(p.yreihe, 3);
+         EXPECT_EQ(std::count(fx.sounds.begin(), fx.sounds.end(), SfxTransportDoor), 2);
+       }},
+      {"a transport door whose record was dropped", front('T'), atDoor, {{{KDown}, 60}}, 3, 1, Stehen,
+       [](Game& g, MeshPlayer& p, RecordingEffects&) {
+         EXPECT_EQ(p.z, 0.0f);
+         EXPECT_EQ(g.level.levelvorne.at(3, 1), tile::kTransportDoor);
+       }},
+      {"jumping off a rope",
+       {
+           "    |     ",
+           "    P     ",
+           "####|  ###",
+           "####   ###",
+       },
+       [](Game& g, MeshPlayer& p) {
+         g.level.levelmitte.set(4, 2, tile::kRopeMiddle);
+         p.status = klettern;
+         p.set_playeranim(true);
+       },
+       {{{KLeft}, 3, abspringen}, {{}, 80}}, 3, 2, Stehen, nullptr},
+      {"leaping at a rope and climbing it",
+       {
+           "    |     ",
+           "    |     ",
+           "   P|     ",
+           "#### #####",
+       },
+       nullptr, {{{KRight}, 3, anspringen}, {{}, 32, klettern}, {{KUp}, 100}}, 4, 2, klettern, nullptr},
+  };
+  for (const Scenario& c : cases) {
+    SCOPED_TRACE(c.name);
+    game->level = LevelState{};
+    game->round = RoundState{};
+    game->flow.nnextstate = game->flow.nprevstate = StateCutscene;
+    game->clock.nroundtime = 5;
+    if (game->engine) game->engine->FreeItems();
+    fx->sounds.clear();
+    Place(c.rows);
+    if (c.setup) c.setup(*game, *player);
+    for (const Phase& ph : c.script) {
+      input.keys = ph.keys;
+      for (int i = 0; i < ph.steps; ++i) Step();
+      if (ph.status >= 0) {
+        EXPECT_EQ(player->status, TStatus(ph.status));
+      }
+    }
+    EXPECT_EQ(player->x, c.x);
+    EXPECT_EQ(player->y, c.y);
+    EXPECT_EQ(player->status, c.status);
+    if (c.check) c.check(*game, *player, *fx);
+  }
+}
+
+TEST_F(PlayerScenario, TheKeyOpensEveryLockedGate) {
+  Place({
+      "                ",
+      "     PG         ",
+      "################",
+  });
+  auto gate = [&](float x, int32_t typ) {
+    auto* g = new FakeGate(*game, game->engine.get());
+    g->set_art(ArtTor);
+    g->x = x, g->y = 1, g->ntyp = typ;
+    return g;
+  };
+  FakeGate* near = gate(6, tile::kLockedGate);
+  FakeGate* far = gate(14, tile::kLockedGate);
+  Step();
+  EXPECT_EQ(near->ntyp, tile::kLockedGate) << "no key, no gate";
+  game->progress.bolkey = true;
+  Step();
+  EXPECT_EQ(near->ntyp, tile::kUnlockedGate);
+  EXPECT_EQ(far->ntyp, tile::kUnlockedGate);
+  EXPECT_EQ(game->level.levelvorne.at(6, 1), 0);
+  EXPECT_EQ(game->level.levelmitte.at(6, 1), 0);
+  EXPECT_EQ(std::count(fx->sounds.begin(), fx->sounds.end(), SfxGateUnlocks), 2);
+  // And the way is open.
+  input.keys = {KRight};
+  for (int i = 0; i < 40; ++i) Step();
+  EXPECT_GT(player->x, 5.9f);
+}
+
+struct HitCase {
+  const char* name;
+  float skull, shield;
+  int32_t hearts;
+  TStatus status;
+  int32_t kind;
+  int32_t heartsAfter;
+  TStatus statusAfter;
+  int monsterHits, trapHits;
+  bool deathCry;
+};
+
+TEST_F(PlayerScenario, Hits) {
+  const HitCase cases[] = {
+      {"shield", 0, 3, 3, Stehen, HitMonster, 3, Stehen, 0, 0, false},
+      {"skull", 3, 0, 3, Stehen, HitMonster, 3, Stehen, 0, 0, false},
+      {"a monster", 0, 0, 3, Stehen, HitMonster, 2, schmerz, 1, 0, false},
+      {"a trap", 0, 0, 3, Gehen, HitTrap, 2, schmerz, 0, 1, false},
+      {"on a rope he holds on", 0, 0, 3, klettern, HitMonster, 2, klettern, 1, 0, false},
+      {"the last heart", 0, 0, 1, Stehen, HitContact, 0, sterben, 0, 0, true},
+      {"the last heart on a rope", 0, 0, 1, klettern, HitMonster, 0, sterben, 1, 0, true},
+      {"while dying", 0, 0, 0, sterben, HitMonster, 0, sterben, 0, 0, false},
+  };
+  Place({"   P  ", "######"});
+  for (const HitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    game->round.stats = {};
+    fx->sounds.clear();
+    fx->particles.clear();
+    player->ntimeskull = c.skull;
+    player->ntimeshield = c.shield;
+    player->nhittime = 0;
+    game->progress.nhearts = c.hearts;
+    player->status = c.status;
+    player->set_playeranim(true);
+    player->nanimpos += 50;
+    const float animpos = player->nanimpos;
+    player->Hit(c.kind);
+    EXPECT_EQ(game->progress.nhearts, c.heartsAfter);
+    EXPECT_EQ(player->status, c.statusAfter);
+    EXPECT_EQ(game->round.stats.nstatplayerharmedmonster, c.monsterHits);
+    EXPECT_EQ(game->round.stats.nstatplayerharmedtrap, c.trapHits);
+    EXPECT_EQ(std::count(fx->sounds.begin(), fx->sounds.end(), SfxHeroDeath), c.deathCry ? 1 : 0);
+    const bool hurt = c.heartsAfter != c.hearts;
+    EXPECT_EQ(fx->particles.size(), hurt ? 9u : 0u);
+    EXPECT_EQ(player->nhittime, hurt ? 1.0f : 0.0f);
+    if (!hurt) {
+      EXPECT_EQ(player->nanimpos, animpos) << "the animation goes on undisturbed";
+    }
+  }
+}
+
+// A monster that survives touching the dying hero touches him again at every step.
+TEST_F(PlayerScenario, ADyingHeroIsNotHurtAgain) {
+  Place({"   P  ", "######"});
+  game->progress.nhearts = 1;
+  int gameOvers = 0;
+  game->hooks.end_action = [&] {
+    ++gameOvers;
+    game->flow.nstate = StateGameOver;
+  };
+  player->Hit(HitMonster);
+  for (int i = 0; i < 200 && game->flow.nstate == StateAction; ++i) {
+    player->Hit(HitMonster);
+    Step();
+  }
+  EXPECT_EQ(game->progress.nhearts, 0);
+  EXPECT_EQ(game->round.stats.nstatplayerharmedmonster, 1);
+  EXPECT_EQ(std::count(fx->sounds.begin(), fx->sounds.end(), SfxHeroDeath), 1);
+  EXPECT_EQ(gameOvers, 1) << "the death plays out once and ends the round";
+}
+
+}  // namespace
