@@ -1,15 +1,19 @@
 // Pelmora II: creates the window, the game state and the application object, runs the
 // frame loop and shuts everything down in order.
-#include <algorithm>
+//
+//   pelmora [--record FILE | --replay FILE]
+//
+// --record keeps the run's seed and input tick by tick (the game's clock then moves by the
+// update step, so the run can be played again exactly); --replay plays such a file.
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <string>
 
-#include "engine/g2_graphics.h"
 #include "engine/g2_timer.h"
 #include "game/core/game.h"
+#include "game/flow/game_session.h"
+#include "game/flow/input_record.h"
 #include "game/flow/my_app.h"
-#include "game/flow/shutdown.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/frame_loop.h"
@@ -17,83 +21,92 @@
 
 namespace {
 
-// Coming back to the window starts the engine timer again, unless start-up is still
-// running.
-class RestoreListener final : public platform::IWindowListener {
-public:
-  explicit RestoreListener(Game& game) : m_Game(game) {}
-  void OnWindowEvent(const platform::WindowEvent& e) override {
-    if (e.type != platform::EventType::Restored && e.type != platform::EventType::FocusGained) return;
-    if (m_Game.app && !m_Game.app->EngineStopped() && !m_Game.flow.bolstartup) set_timer_enabled(m_Game, true);
-  }
+constexpr uint64_t kStepMicros = 20000;
 
-private:
-  Game& m_Game;
-};
-
-// The default framebuffer is made with the multisample count the settings ask for:
-// "Antialiasing" n > 0 picks the n-th of the counts 2, 4, 8, 16; the window steps down
-// from there when the display cannot give it.
-platform::WindowDesc window_desc(const Settings& settings) {
-  platform::WindowDesc desc;
-  if (settings.Antialiasing > 0) desc.samples = 1 << std::min(settings.Antialiasing, 4);
-  return desc;
+int usage() {
+  std::fprintf(stderr, "usage: pelmora [--record FILE | --replay FILE]\n");
+  return 2;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::string recordPath, replayPath;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) recordPath = argv[++i];
+    else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) replayPath = argv[++i];
+    else return usage();
+  }
+  if (!recordPath.empty() && !replayPath.empty()) return usage();
+
   platform::InstallQuitSignals();
-  const std::string exeDir = platform::FileSystem::ExecutableDir();
-  platform::SystemClock clock;
+  platform::SystemClock systemClock;
+  platform::ManualClock engineClock(1000000), stepClock(1000000);
 
-  auto game = std::make_unique<Game>(exeDir, &clock);
-  game->flow.bolenginelock = true;
-  game->flow.bolbonuslock = true;
-  game->rnd.Randomize(clock.Counter());
-  pick_tick_source(*game);
-  game->flow.bolstartup = true;
-  load_settings(game->settings, game->files, game->errorlog);
-  game->flow.nlightcount = game->settings.Lights;
-  game->clock.nactiverange = 12;
+  Recording replay;
+  if (!replayPath.empty()) {
+    std::string error;
+    if (!load_recording(replayPath, replay, &error)) {
+      std::fprintf(stderr, "Pelmora II: cannot replay %s: %s\n", replayPath.c_str(), error.c_str());
+      return 1;
+    }
+  }
 
+  SessionOptions opt;
+  opt.baseDir = platform::FileSystem::ExecutableDir();
+  const bool stepped = !recordPath.empty() || !replayPath.empty();
+  opt.clock = replayPath.empty() ? static_cast<platform::IClock*>(&systemClock) : &engineClock;
+  opt.gameClock = stepped ? &stepClock : nullptr;
+  opt.seed = replayPath.empty() ? 0 : replay.seed;
+  if (!replayPath.empty()) {
+    opt.width = replay.width;
+    opt.height = replay.height;
+  }
+
+  GameSession session(opt);
   std::string error;
-  std::unique_ptr<platform::IWindow> window = platform::CreateSdlWindow(window_desc(game->settings), &error);
-  if (!window) {
+  if (!session.Start(&error)) {
     std::fprintf(stderr, "Pelmora II: cannot open the window: %s\n", error.c_str());
-    game->write_errorlog("Error creating window");
     return 1;
   }
-  platform::IWindow* win = window.get();
-  game->hooks.pump = [win] { win->Pump(); };
-  game->hooks.close_main_window = [win] { win->RequestQuit(); };
+  TMyApp& app = session.app();
+  int32_t steps = 0;
+  app.OnStep = [&] {
+    ++steps;
+    stepClock.Advance(kStepMicros);
+  };
 
-  RestoreListener restore(*game);
-  window->AddListener(&restore);
-
-  game->write_errorlog("Program starting...");
-  pick_tick_source(*game);
-
-  {
-    TG2CoreSetup setup;
-    setup.clock = &clock;
-    setup.headerWindow = win;
-    TMyApp app(*game, setup);
-    game->app = &app;
-    app.SetHandle(win);
-    // The engine starts with the window's own size.
-    app.Gfx()->InitParams.m_Width = uint16_t(win->ClientWidth());
-    app.Gfx()->InitParams.m_Height = uint16_t(win->ClientHeight());
-    app.Initialize();
-
-    platform::RunFrameLoop(*window, [&app] { app.Tick(); });
-
-    form_close(*game);
-    app.Finalize();
-    game->app = nullptr;
+  if (!replayPath.empty()) {
+    if (app.Tmr()) app.Tmr()->SetMode(tmManual);
+    ReplayCursor cursor(replay);
+    const std::vector<platform::WindowEvent>* events = nullptr;
+    int32_t tickSteps = 0;
+    while (cursor.Next(events, tickSteps)) {
+      if (events)
+        for (const platform::WindowEvent& e : *events) inject_event(e);
+      session.window().Pump();
+      if (session.window().QuitRequested() || app.EngineStopped()) break;
+      engineClock.Advance(uint64_t(tickSteps) * kStepMicros);
+      app.Tick();
+      session.window().PaceFrame();
+    }
+  } else {
+    Recording record;
+    record.seed = session.seed();
+    record.width = session.window().ClientWidth();
+    record.height = session.window().ClientHeight();
+    RunRecorder recorder(record);
+    if (!recordPath.empty()) session.window().AddListener(&recorder);
+    platform::RunFrameLoop(session.window(), [&] {
+      steps = 0;
+      app.Tick();
+      if (!recordPath.empty()) recorder.EndTick(steps);
+    });
+    if (!recordPath.empty()) {
+      session.window().RemoveListener(&recorder);
+      if (!save_recording(recordPath, record)) std::fprintf(stderr, "Pelmora II: cannot write %s\n", recordPath.c_str());
+    }
   }
-  window->RemoveListener(&restore);
-  game.reset();
-  window.reset();
+  session.Close();
   return 0;
 }

@@ -28,4 +28,6 @@ struct FlowVars {
   float nscalex = 1.0f;        // client width / 1024
   float nscaley = 1.0f;        // client height / 768
   int32_t nlightcount = 8;     // scene lights in use, 2..8
+  std::string sloadheadline;   // what the loading screen says
+  bool bolsilent = false;      // sound could not start: this run is mute (the stored volumes stay)
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/g2_group.h"
+#include "game/core/action_state.h"
 #include "game/core/billboards.h"
 #include "game/core/bullet_state.h"
 #include "game/core/error_log.h"
@@ -50,6 +51,7 @@ struct Game {
   GameRandom rnd;
   LevelState level;
   PlayerProgress progress;
+  ActionState action;
   RoundState round;
   SceneLightState scenelights;
   ViewRange view;

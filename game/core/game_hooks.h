@@ -36,6 +36,34 @@ struct GameHooks {
   // Shutdown.
   std::function<void()> save_statistics;
 
+  // The screens and levels other parts of the game bring; the scene switches call them
+  // and go on without them.
+  std::function<void()> start_menu;                         // the main menu with a new demo level
+  std::function<bool(const std::string& name)> load_cutscene; // false: no cutscene to play
+  std::function<void()> start_challenge;
+  std::function<void()> start_bonus;                        // the tally, or the crematory's start
+  std::function<void()> enter_bonuslevel;                   // builds the crematory level
+  std::function<void()> save_game;
+  std::function<void()> load_sfx;
+  std::function<void()> start_high;                         // loads and shows the high scores
+  std::function<void()> enterscore;                         // the name entry for a qualifying score
+  std::function<bool()> start_sound;                        // false: no device, the run is silent
+  std::function<void()> load_permanent;                     // data kept the whole run (player, particles)
+  // Start-up: the local table (the built-in one first, the file over it, written back),
+  // the statistics, and the online list with its start-up entry (only with a score server;
+  // must not hold start-up up).
+  std::function<void()> load_local_scores;
+  std::function<void()> load_statistics;
+  std::function<void()> online_startup;
+  // Called with the finished frame before it is shown (screenshots, recordings).
+  std::function<void()> before_present;
+
+  // The tomb's presentation (level rendering, HUD, map), called by the action round.
+  std::function<void(const std::string& sWelt)> load_leveldata;
+  std::function<void(float x, float y)> render_level;      // layers, lights, effects, billboards
+  std::function<void()> render_hud;
+  std::function<void(int place, bool markerVisible)> render_levelmap;
+  std::function<bool(int x, int y)> gate_locked;            // the gate at a cell is locked
   // Places the scene lights for an entity about to be drawn at tomb point (x, y).
   std::function<void(float x, float y)> set_lights;
 

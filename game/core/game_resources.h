@@ -4,6 +4,8 @@
 #include "engine/g2_result.h"
 
 class TG2Core;
+class TG2Font;
+class TG2FontMgr;
 class TG2MeshMgr;
 class TG2MeshRenderer;
 class TG2TextureMgr;
@@ -22,6 +24,11 @@ struct GameResources {
   TG2TextureMgr* texturestemp = nullptr;
   // Draws the mesh instances; the application owns it and clears this when it goes.
   TG2MeshRenderer* meshrenderer = nullptr;
+
+  // "KRFont" and "KRFont2" (or their shared stand-ins), owned by their managers.
+  TG2FontMgr* fonts = nullptr;
+  TG2Font* font = nullptr;
+  TG2Font* font2 = nullptr;
 
   // "Welt1" .. "Welt8", or "" while no world is chosen (logo and briefing cutscenes).
   std::string sWelt;

@@ -12,6 +12,8 @@ struct SpawnRequest {
   int32_t type = 0;
   int32_t x = 0, y = 0;
   uint8_t code = 0;
+  bool open = false;  // gates: the entrance the player comes in through starts open
+  int32_t look = 0;   // falling stones: one of four looks, drawn by construction
 };
 
 // One factory per entity kind, registered by the part of the game that owns the kind

@@ -9,9 +9,20 @@
 #include "engine/g2_render_modes.h"
 #include "engine/g2_timer.h"
 #include "game/core/game.h"
+#include "engine/g2_camera.h"
+#include "engine/g2_font_mgr.h"
+#include "engine/g2_lights.h"
+#include "game/core/asset_loaders.h"
 #include "game/core/game_resources.h"
+#include "game/core/game_text.h"
 #include "game/core/guard.h"
+#include "game/flow/change_scene.h"
+#include "game/flow/loading_screen.h"
 #include "game/flow/render_frame.h"
+#include "game/flow/scene_setup.h"
+#include "game/flow/start_params.h"
+#include "platform/display.h"
+#include "platform/window.h"
 #include "game/flow/sound_setup.h"
 #include "game/flow/update_step.h"
 
@@ -19,8 +30,11 @@ TMyApp::TMyApp(Game& game, const TG2CoreSetup& setup) : TG2App(setup), m_Game(ga
 
 TMyApp::~TMyApp() {
   if (g2() && g2()->Initialized()) Finalize();
-  // Still here when a failure took the core down before Finalize could run.
+  // Still here when a failure took the core down before Finalize could run: the fonts
+  // went with it.
   StopMeshRenderer();
+  m_Game.res.font = m_Game.res.font2 = nullptr;
+  m_Game.res.fonts = nullptr;
   if (m_Game.app == this) m_Game.app = nullptr;
 }
 
@@ -65,6 +79,7 @@ void TMyApp::OnUpdate() {
     TG2App::OnUpdate();
     update_step(m_Game);
   });
+  if (OnStep) OnStep();
 }
 
 void TMyApp::OnKeyDown(uint8_t key) {
@@ -91,20 +106,47 @@ TG2Result TMyApp::Initialize() {
   TG2Result result = grOk;
 
   guard(g.errorlog, "Fehler beim Init App", [&] {
+    // The window comes up at 800 x 600 and takes the size the settings ask for here.
+    const StartParams sp = start_params(g.settings, {2, 4, 8, 16});
+    if (sp.antialiasingClamped)
+      g.write_errorlog("Antialiasing " + std::to_string(g.settings.Antialiasing) + " not offered, using " +
+                       (sp.antialiasing ? std::to_string(sp.samples) + "x" : std::string("none")));
+    if (Handle()) Handle()->SetClientSize(sp.width, sp.height);
+    if (Gfx()) {
+      TG2GraphicsInitParams& ip = Gfx()->InitParams;
+      ip.m_Width = uint16_t(Handle() ? Handle()->ClientWidth() : sp.width);
+      ip.m_Height = uint16_t(Handle() ? Handle()->ClientHeight() : sp.height);
+      // Full screen needs a display that lists its modes; without one the window stays a
+      // window rather than the engine refusing to start.
+      ip.m_FullScreen = sp.fullscreen && !platform::ListDisplayModes().empty();
+      // GL windows have no 16-bit buffers: R5G6B5 asks for the 32-bit one.
+      ip.m_FormatBackBuffer = sp.format == fmtR5G6B5 ? fmtX8R8G8B8 : sp.format;
+      ip.m_FormatSurfaceDS = fmtD24S8;
+      ip.m_Antialiasing = sp.antialiasing;
+      ip.m_AntialiasingSampleCount = uint16_t(sp.samples);
+    }
     AppClose = false;
     result = TG2App::Initialize();
     if (G2ResFail(result)) throw std::runtime_error("engine start failed");
+    if (Gfx()) Gfx()->RenderStates.SetLighting(true);
   });
 
   guard(g.errorlog, "Fehler beim Init Render etc", [&] {
+    set_ambient(g, StateLoading);
     const int w = Gfx() ? Gfx()->Width() : 0;
     const int h = Gfx() ? Gfx()->Height() : 0;
     if (w > 0 && h > 0) {
       g.flow.nscalex = float(w) / 1024.0f;
       g.flow.nscaley = float(h) / 768.0f;
     }
-    const bool managers = !(g2() && g2()->Initialized()) || G2ResOk(request_resource_managers(g.res, *g2(), g.files));
+    const bool up = g2() && g2()->Initialized();
+    const bool managers = !up || G2ResOk(request_resource_managers(g.res, *g2(), g.files));
     const bool meshes = StartMeshRenderer();
+    if (Cam()) {
+      Cam()->SetView(TG2Vec3{4, 10, 4}, TG2Vec3{4, 10, 20}, TG2Vec3{0, 1, 0});
+      Cam()->SetPerspective(1.0f, h > 0 ? float(w) / float(h) : 4.0f / 3.0f, 1.0f, 200.0f);
+    }
+    if (up) StartFonts();
     if (!managers) throw std::runtime_error("resource managers refused");
     if (!meshes) throw std::runtime_error("mesh programs refused");
   });
@@ -129,16 +171,53 @@ TG2Result TMyApp::Initialize() {
   });
 
   guard(g.errorlog, "Fehler bei Init Ende", [&] {
+    g.flow.sloadheadline = get_text(g, "Loading Init Data");
+    start_loading(g);
+    if (g2() && g2()->Initialized()) {
+      LoadingScope loading(g);
+      load_texture(g, "empty.png");
+      load_mesh(g, "editor.x");
+      load_texture(g, "pelmora2.png");
+      load_texture(g, "levelmap.png");
+      load_texture(g, "arrow.png");
+    }
+    {
+      LoadingScope loading(g);
+      call_hook(g.hooks.load_permanent);
+    }
+    draw_loading(g);
+    reset_scenetime(g);
+    g.flow.nlightcount = clamp_lightcount(g.settings.Lights, TG2Lights::kLightCount);
+    set_ambient(g, StateLoading);
     g.flow.nnextstate = StateCutscene;
     reset_scenetime(g);
     g.flow.bolleaving = false;
-    g.flow.scutscene = "logo.scn";
+    g.res.sWelt.clear();
+    play_cutscene(g, "logo.scn");
     reset_scenetime(g);
     g.flow.nstate = StateCutscene;
     g.flow.bolstartup = false;
     set_timer_enabled(g, true);
   });
   return result;
+}
+
+void TMyApp::StartFonts() {
+  Game& g = m_Game;
+  if (!g.res.fonts && G2ResFail(g2()->RequestMod(g.res.fonts))) {
+    if (g.res.fonts) g2()->ReleaseMod(g.res.fonts);
+    g.res.fonts = nullptr;
+    return;
+  }
+  g.res.fonts->SetFileSystem(&g.files);
+  g.res.font = g.res.fonts->CreateFontFromFile("KRFont", "Data\\KRfont.g2f");
+  g.res.font2 = g.res.fonts->CreateFontFromFile("KRFont2", "Data\\KRfont2.g2f");
+  if (!g.res.font || !g.res.font2) {
+    // Either missing: both become the engine's "Latin" face, held by the same manager so
+    // they go with it.
+    g.res.font = g.res.fonts->CreateFont("KRFontLatin", "Latin", 40);
+    g.res.font2 = g.res.fonts->CreateFont("KRFont2Latin", "Latin", 24);
+  }
 }
 
 TG2Result TMyApp::Finalize() {
@@ -150,6 +229,9 @@ TG2Result TMyApp::Finalize() {
     m_Game.engine.reset();
     m_Game.bonusengine.reset();
     StopMeshRenderer();
+    m_Game.res.font = m_Game.res.font2 = nullptr;
+    if (g2() && m_Game.res.fonts) g2()->ReleaseMod(m_Game.res.fonts);
+    m_Game.res.fonts = nullptr;
     if (g2()) release_resource_managers(m_Game.res, *g2());
     r = TG2App::Finalize();
   });

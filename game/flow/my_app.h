@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/g2_app.h"
@@ -20,6 +21,8 @@ public:
   TG2Result Finalize() override;
 
   bool AppClose = false;
+  // Called after every update step (the step counters of the driver and of recordings).
+  std::function<void()> OnStep;
 
   Game& game() const { return m_Game; }
   // The renderer of the graphics device, from Initialize to Finalize; null without a device.
@@ -35,6 +38,8 @@ private:
   // False when the device would not build the mesh programs.
   bool StartMeshRenderer();
   void StopMeshRenderer();
+  // "KRFont" and "KRFont2" from their files, or the "Latin" face in their place.
+  void StartFonts();
 
   Game& m_Game;
   std::unique_ptr<TG2MeshRenderer> m_MeshRenderer;

@@ -20,13 +20,21 @@ bool screen_frame(Game& game, const std::string& name, const std::function<void(
   render->RenderStart();
   // The scene is always closed and shown, even when drawing failed half-way.
   struct Closer {
+    Game& g;
     TG2Render* r;
-    ~Closer() {
-      r->RenderStop();
-      r->Present();
-    }
-  } closer{render};
+    ~Closer() { end_frame(g, *r); }
+  } closer{game, render};
   if (draw) draw();
   draw_FadeRect(game);
   return true;
+}
+
+void end_frame(Game& game, TG2Render& render) {
+  render.RenderStop();
+  try {
+    call_hook(game.hooks.before_present);
+  } catch (...) {
+    game.write_errorlog("Error before present");
+  }
+  render.Present();
 }

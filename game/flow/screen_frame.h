@@ -9,3 +9,7 @@ struct Game;
 // When the renderer cannot draw, writes "Can not render in " + `name` and draws nothing.
 // Returns false when nothing was drawn.
 bool screen_frame(Game& game, const std::string& name, const std::function<void()>& draw);
+
+class TG2Render;
+// Ends the scene and shows it, letting `before_present` see the finished frame first.
+void end_frame(Game& game, TG2Render& render);

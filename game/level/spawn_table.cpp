@@ -52,7 +52,7 @@ bool is_unknown_entity_code(SpawnLayer layer, uint8_t code) {
   return (code >= 50 && code <= 98) || (code >= 150 && code <= 179);
 }
 
-const SpawnEntry* spawn_from_cell(Game& game, SpawnLayer layer, int32_t x, int32_t y) {
+const SpawnEntry* spawn_from_cell(Game& game, SpawnLayer layer, int32_t x, int32_t y, bool open, int32_t look) {
   LevelState& lv = game.level;
   GridLayer& grid = layer_of(lv, layer);
   const uint8_t code = grid.at(x, y);
@@ -67,7 +67,7 @@ const SpawnEntry* spawn_from_cell(Game& game, SpawnLayer layer, int32_t x, int32
   }
   const auto art = static_cast<size_t>(e->art);
   if (auto& factory = game.spawns.byArt[art]) {
-    factory(game, SpawnRequest{e->art, int32_t(code) - e->typeBase, x, y, code});
+    factory(game, SpawnRequest{e->art, int32_t(code) - e->typeBase, x, y, code, open, look});
   } else if (!game.spawns.missingLogged[art]) {
     game.spawns.missingLogged[art] = true;
     game.write_errorlog(std::string("No factory for ") + e->name + ", skipped");

@@ -44,5 +44,7 @@ bool is_unknown_entity_code(SpawnLayer layer, uint8_t code);
 // Makes the entity a code stands for through the factory its kind registered, and
 // rewrites the cell by the row's rule. An unknown entity code is cleared and logged
 // ("Unknown object code <code> at <x>,<y> cleared"); a kind without a factory is skipped
-// with one log line per kind. Returns the row used, or null.
-const SpawnEntry* spawn_from_cell(Game& game, SpawnLayer layer, int32_t x, int32_t y);
+// with one log line per kind. Returns the row used, or null. `open` and `look` are passed
+// on to the factory (gates and falling stones).
+const SpawnEntry* spawn_from_cell(Game& game, SpawnLayer layer, int32_t x, int32_t y, bool open = false,
+                                  int32_t look = 0);

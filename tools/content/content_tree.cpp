@@ -29,6 +29,12 @@ bool ContentTree::MakeDir(std::string_view gamePath) {
   return !ec;
 }
 
+bool ContentTree::Has(std::string_view gamePath) const {
+  std::string folded(gamePath);
+  for (char& c : folded) c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
+  return m_Names.count(folded) != 0;
+}
+
 bool ContentTree::WriteBytes(std::string_view gamePath, const std::vector<uint8_t>& bytes) {
   std::string folded(gamePath);
   for (char& c : folded) c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));

@@ -24,6 +24,9 @@ public:
   bool WritePNG(std::string_view gamePath, const platform::ImageRGBA& img);
   bool WriteX(std::string_view gamePath, const XScene& scene);
 
+  // Whether a generator of this run already wrote the file.
+  bool Has(std::string_view gamePath) const;
+
   // Records a failure of a generator; the run then ends with an error.
   void Fail(std::string message) { m_Errors.push_back(std::move(message)); }
 

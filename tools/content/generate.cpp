@@ -5,6 +5,7 @@
 
 #include "tools/content/content_tree.h"
 #include "tools/content/editor_assets.h"
+#include "tools/content/fallback_level.h"
 #include "tools/content/fonts.h"
 #include "tools/content/game_data.h"
 #include "tools/content/hero_model.h"
@@ -39,6 +40,8 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   stage("monsters", [&] { WriteMonsters(tree); });
   stage("sounds", [&] { WriteSounds(tree); });
   stage("music", [&] { WriteMusic(tree); });
+  // Last, so designed levels written above take precedence.
+  stage("fallback level", [&] { WriteFallbackLevel(tree); });
 }
 
 }  // namespace content

@@ -252,15 +252,18 @@ namespace {
 
 TEST_F(FlowTest, ScreenFrameFadesInOnceAndSkipsWhenItCannotRender) {
   StartApp();
+  // Start-up has shown its loading screen already.
+  const int swaps0 = window.swaps;
+  const size_t draws0 = gpu.Draws().size();
   int drawn = 0;
   game->flow.bolscreenstarted = false;
   EXPECT_TRUE(screen_frame(*game, "Menu", [&] { ++drawn; }));
   EXPECT_TRUE(game->flow.bolscreenstarted);
   EXPECT_TRUE(game->flow.bolfadein);
-  EXPECT_EQ(window.swaps, 1);
-  ASSERT_EQ(gpu.Draws().size(), 1u) << "the black overlay over the still dark screen";
-  EXPECT_TRUE(gpu.Draws()[0].state.blend);
-  EXPECT_EQ(gpu.Draws()[0].state.srcColor, platform::GpuBlendFactor::SrcAlpha);
+  EXPECT_EQ(window.swaps, swaps0 + 1);
+  ASSERT_EQ(gpu.Draws().size(), draws0 + 1) << "the black overlay over the still dark screen";
+  EXPECT_TRUE(gpu.Draws()[draws0].state.blend);
+  EXPECT_EQ(gpu.Draws()[draws0].state.srcColor, platform::GpuBlendFactor::SrcAlpha);
   game->flow.nfade = 0.7f;
   game->clock.nframetime = 0.0;
   screen_frame(*game, "Menu", [&] { ++drawn; });
@@ -273,7 +276,7 @@ TEST_F(FlowTest, ScreenFrameFadesInOnceAndSkipsWhenItCannotRender) {
 
   window.minimized = false;
   EXPECT_THROW(screen_frame(*game, "Menu", [] { throw std::runtime_error("x"); }), std::runtime_error);
-  EXPECT_EQ(window.swaps, 3) << "a failed frame is still closed and shown";
+  EXPECT_EQ(window.swaps, swaps0 + 3) << "a failed frame is still closed and shown";
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// Start-up and level switches of the real game on a fake clock, under the current display
+// (xvfb-run for headless machines):
+//   StartToMenu   process-level start (window, settings, engine, permanent data) up to the
+//                 first screen after the start-up cutscenes, with cutscenes off
+//   LevelSwitch   leaving a level to the first frame of the next, the busiest fixture level
+// and the peak resident memory after a level is built. Targets: 1.5 s, 200 ms, 250 MB.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/g2_timer.h"
+#include "game/core/game.h"
+#include "game/flow/change_scene.h"
+#include "game/flow/game_session.h"
+#include "game/flow/my_app.h"
+#include "game/level/level_loading.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr uint64_t kStep = 20000;
+
+bool Startup(int s) { return s == StateCutscene || s == StateLoading || s == StateSwitching; }
+
+struct Bench {
+  platform::ManualClock engineClock{1000000}, gameClock{1000000};
+  std::unique_ptr<GameSession> session;
+
+  bool Start() {
+    SessionOptions o;
+    o.baseDir = std::string(PELMORA_BIN_DIR) + "/";
+    o.clock = &engineClock;
+    o.gameClock = &gameClock;
+    o.vsync = false;
+    o.noCutscenes = true;
+    o.seed = 1;
+    session = std::make_unique<GameSession>(o);
+    std::string error;
+    if (!session->Start(&error)) return false;
+    session->app().Tmr()->SetMode(tmManual);
+    session->app().OnStep = [this] { gameClock.Advance(kStep); };
+    return true;
+  }
+  void Tick() {
+    session->window().Pump();
+    engineClock.Advance(kStep);
+    session->app().Tick();
+  }
+};
+
+double PeakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+// The busiest fixture: a 90 x 40 tomb with every floor full of monsters, items, traps,
+// gates and torches.
+void WriteBusyLevel() {
+  Game g(std::string(PELMORA_BIN_DIR) + "/");
+  LevelState& lv = g.level;
+  for (int x = 0; x <= 90; ++x)
+    for (int y = 0; y <= 40; ++y) {
+      lv.levelhinten.set(x, y, 200);
+      if (y % 2 == 0 || x == 0 || x == 90) {
+        lv.levelmitte.set(x, y, 200);
+        lv.levelvorne.set(x, y, y % 4 == 0 ? 200 : 0);
+        continue;
+      }
+      const int k = (x * 7 + y * 3) % 10;
+      if (k == 0) lv.levelmitte.set(x, y, uint8_t(50 + x % 11));
+      else if (k == 2) lv.levelmitte.set(x, y, uint8_t(150 + x % 17));
+      else if (k == 4) lv.levelmitte.set(x, y, uint8_t(180 + x % 12));
+      else if (k == 6) lv.levelhinten.set(x, y, 212);
+      else if (k == 8 && x % 3 == 0) lv.levelvorne.set(x, y, 220);
+    }
+  lv.levelmitte.set(2, 1, 255);
+  lv.levelvorne.set(88, 39, 221);
+  save_level(g, "userlevel\\bench_busy");
+}
+
+void BM_StartToMenu(benchmark::State& state) {
+  for (auto _ : state) {
+    Bench b;
+    if (!b.Start()) {
+      state.SkipWithError("no window");
+      return;
+    }
+    for (int i = 0; i < 3000 && Startup(b.session->game().flow.nstate); ++i) b.Tick();
+    state.PauseTiming();
+    b.session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartToMenu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_LevelSwitch(benchmark::State& state) {
+  WriteBusyLevel();
+  Bench b;
+  if (!b.Start()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  Game& g = b.session->game();
+  enter_userlevel(g, "bench_busy");
+  b.Tick();
+  for (auto _ : state) {
+    enter_userlevel(g, "bench_busy");
+    b.Tick();  // the first frame of the new level
+  }
+  state.counters["entities"] = double(g.engine ? g.engine->Count() : 0);
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  if (g.flow.nstate != StateAction) state.SkipWithError("the level did not start");
+}
+BENCHMARK(BM_LevelSwitch)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

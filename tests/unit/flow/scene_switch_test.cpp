@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "flow_fixture.h"
+#include "game/core/settings.h"
+#include "game/flow/action_round.h"
+#include "game/flow/change_scene.h"
+#include "game/flow/registration.h"
+#include "game/level/level_loading.h"
+#include "game/level/mesh_player.h"
+#include "support/recording_effects.h"
+
+namespace {
+
+// The game brought up as start-up does, with every screen and switch this layer has, and
+// a level the tests can enter.
+class SceneSwitch : public FlowTest {
+protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    std::filesystem::create_directories(dir + "Level");
+    register_game(*game);
+    auto fx = std::make_unique<RecordingEffects>();
+    effects = fx.get();
+    game->set_effects(std::move(fx));
+    game->hooks.close_main_window = [this] { ++closed; };
+  }
+
+  // A one-floor level: start at (2, 5), exit door at (8, 5).
+  void WriteLevel(const std::string& name) {
+    LevelState& lv = game->level;
+    lv = LevelState{};
+    for (int x = 0; x <= 12; ++x) lv.levelmitte.set(x, 4, 200);
+    lv.levelmitte.set(2, 5, 255);
+    lv.levelvorne.set(8, 5, 221);
+    ASSERT_TRUE(save_level(*game, name).loaded);
+    lv = LevelState{};
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) TickAfter(20);
+  }
+
+  RecordingEffects* effects = nullptr;
+  int closed = 0;
+};
+
+// With "XScene" off and no cutscene player, the logo and the intro end on their first
+// frames and the game goes on: before end_cutscene was installed it stayed in the logo,
+// rerunning the end sequence (timer off and on) every frame.
+TEST_F(SceneSwitch, CutscenesEndOnceAndTheGameMovesOn) {
+  game->settings.XScene = false;
+  WriteLevel("Level\\tomb01-1");
+  StartApp();
+  EXPECT_EQ(game->flow.nstate, StateCutscene);
+  Frames(5);
+  EXPECT_EQ(game->flow.nstate, StateAction);
+  EXPECT_EQ(game->progress.nwelt, 1);
+  EXPECT_EQ(game->progress.nlevel, 1);
+  ASSERT_NE(mesh_player(*game), nullptr);
+  EXPECT_FLOAT_EQ(mesh_player(*game)->x, 2);
+  const int stops = [&] {
+    std::ifstream f(dir + "G2Log.txt");
+    std::string line;
+    int n = 0;
+    while (std::getline(f, line)) n += line.find("Timer Stoped.") != std::string::npos;
+    return n;
+  }();
+  Frames(20);
+  std::ifstream f(dir + "G2Log.txt");
+  std::string line;
+  int later = 0;
+  while (std::getline(f, line)) later += line.find("Timer Stoped.") != std::string::npos;
+  EXPECT_EQ(later, stops) << "the end of a cutscene ran again";
+}
+
+// A refused campaign level shows the refusal screen, and Escape leaves it (today: to the
+// main menu, which without menus ends the game).
+TEST_F(SceneSwitch, ARefusedLevelHasAScreenEscapeLeaves) {
+  game->settings.XScene = false;
+  StartApp();  // no level files at all
+  Frames(5);
+  EXPECT_EQ(game->flow.nstate, StateLevelDamaged);
+  Frames(3);
+  EXPECT_EQ(game->flow.nstate, StateLevelDamaged);
+  EXPECT_EQ(closed, 0);
+  game->flow.bolescheld = true;
+  Frames(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(game->flow.nstate, StateMainMenu);
+}
+
+TEST_F(SceneSwitch, TheExitLeadsToTheTallyAndTheTallyToTheNextLevel) {
+  WriteLevel("Level\\tomb01-1");
+  WriteLevel("Level\\tomb01-2");
+  StartApp();
+  enter_level(*game, 1, 1);
+  ASSERT_EQ(game->flow.nstate, StateAction);
+  // What the controller does at the exit door: freeze, tally next.
+  game->flow.nprevstate = StateAction;
+  game->flow.nnextstate = StateBonusTally;
+  game->flow.bolleaving = true;
+  reset_leavetime(*game);
+  Frames(10);  // 0.2 s: still frozen
+  EXPECT_EQ(game->flow.nstate, StateAction);
+  Frames(10);
+  EXPECT_EQ(game->flow.nstate, StateBonusTally);
+  // The tally is done.
+  game->flow.nnextstate = StateAction;
+  change_scene(*game);
+  EXPECT_EQ(game->flow.nstate, StateAction);
+  EXPECT_EQ(game->progress.nlevel, 2);
+  ASSERT_NE(mesh_player(*game), nullptr);
+}
+
+// Level 6 begins world 2 with its challenge; after it the same level is built.
+TEST_F(SceneSwitch, ANewWorldStartsWithItsChallenge) {
+  WriteLevel("Level\\tomb02-1");
+  int challenges = 0;
+  game->hooks.start_challenge = [&] { ++challenges; };
+  StartApp();
+  game->progress.nlevel = 5;
+  game->progress.nwelt = 1;
+  game->flow.nprevstate = StateBonusTally;
+  game->flow.nnextstate = StateAction;
+  change_scene(*game);
+  EXPECT_EQ(challenges, 1);
+  EXPECT_EQ(game->flow.nstate, StateChallenge);
+  EXPECT_EQ(game->progress.nwelt, 2);
+  EXPECT_EQ(game->progress.nlevel, 6);
+  // The challenge is over with hearts left.
+  game->flow.nprevstate = StateChallenge;
+  game->flow.nnextstate = StateAction;
+  change_scene(*game);
+  EXPECT_EQ(game->flow.nstate, StateAction);
+  EXPECT_EQ(game->progress.nwelt, 2);
+  EXPECT_NE(mesh_player(*game), nullptr);
+}
+
+TEST_F(SceneSwitch, GameOverTakesAHeartAndPlaysItsMusic) {
+  WriteLevel("Level\\tomb01-1");
+  StartApp();
+  enter_level(*game, 1, 1);
+  const int hearts = game->progress.nhearts;
+  effects->calls.clear();
+  end_action(*game);
+  EXPECT_EQ(game->progress.nhearts, hearts - 1);
+  EXPECT_EQ(game->flow.nstate, StateGameOver);
+  EXPECT_EQ(game->flow.nprevstate, StateAction);
+  EXPECT_NE(std::find(effects->calls.begin(), effects->calls.end(), "music GameOver"), effects->calls.end());
+  EXPECT_TRUE(app->Tmr()->Enabled());
+}
+
+// Sound that cannot start leaves the run silent, and the player's stored volumes alone.
+TEST_F(SceneSwitch, FailedSoundMutesTheRunOnly) {
+  game->settings.VolSound = 77;
+  game->settings.VolMusic = 55;
+  game->hooks.start_sound = [] { return false; };
+  StartApp();
+  EXPECT_TRUE(ErrorLogged("Fehler beim Init Sound"));
+  EXPECT_TRUE(game->flow.bolsilent);
+  EXPECT_EQ(game->settings.VolSound, 77);
+  EXPECT_EQ(game->settings.VolMusic, 55);
+}
+
+TEST_F(SceneSwitch, AnAntialiasingPastTheOfferIsClampedAndLogged) {
+  game->settings.Antialiasing = 9;
+  StartApp();
+  EXPECT_TRUE(ErrorLogged("Antialiasing 9 not offered, using 16x"));
+}
+
+}  // namespace

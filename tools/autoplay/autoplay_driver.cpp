@@ -1,0 +1,297 @@
+#include "tools/autoplay/autoplay_driver.h"
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "engine/g2_graphics.h"
+#include "engine/g2_timer.h"
+#include "game/core/game.h"
+#include "game/flow/change_scene.h"
+#include "game/flow/game_session.h"
+#include "game/flow/input_record.h"
+#include "game/flow/my_app.h"
+#include "platform/clock.h"
+#include "platform/gpu_device.h"
+#include "platform/image_io.h"
+#include "platform/key_codes.h"
+#include "tools/autoplay/autoplay_fields.h"
+#include "tools/autoplay/autoplay_script.h"
+
+namespace autoplay {
+
+namespace {
+
+constexpr uint64_t kStepMicros = 20000;
+
+bool IsStartupState(int s) { return s == StateCutscene || s == StateLoading || s == StateSwitching; }
+
+// The key symbol a US layout gives a scan code, so typed letters reach the game as keys.
+int KeyCodeFor(uint8_t dik) {
+  const uint8_t vk = platform::DikToVirtualKey(dik);
+  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
+  if (vk >= '0' && vk <= '9') return vk;
+  if (dik == 57) return ' ';
+  if (dik == 28) return '\r';
+  if (dik == 1) return 27;
+  return 0;
+}
+
+platform::WindowEvent KeyEvent(uint8_t dik, bool down) {
+  platform::WindowEvent e;
+  e.type = down ? platform::EventType::KeyDown : platform::EventType::KeyUp;
+  e.scancode = platform::DikToSdlScancode(dik);
+  e.keycode = KeyCodeFor(dik);
+  return e;
+}
+
+class Driver {
+public:
+  Driver(const DriverOptions& o, std::ostream& out, std::ostream& err) : m_Opt(o), m_Out(out), m_Err(err) {}
+
+  int Run(const std::string& scriptText) {
+    if (!m_Opt.replayPath.empty()) {
+      std::string why;
+      if (!load_recording(m_Opt.replayPath, m_Replay, &why)) {
+        m_Err << "pelmora-autoplay: " << why << "\n";
+        return 2;
+      }
+      m_Opt.seed = m_Replay.seed;
+      m_Opt.width = m_Replay.width;
+      m_Opt.height = m_Replay.height;
+      m_Cursor = std::make_unique<ReplayCursor>(m_Replay);
+    }
+    std::vector<Command> script;
+    std::string why;
+    if (!parse_script(scriptText, KeyBindings{}, script, &why)) {
+      m_Err << "pelmora-autoplay: bad script: " << why << "\n";
+      return 2;
+    }
+    // Every expect must name a field and a value of its kind before anything runs.
+    for (const Command& c : script) {
+      bool holds = false;
+      if (c.kind == Command::Expect && !field_holds(Fields{}, c.text, int(c.op), c.value, holds, &why)) {
+        m_Err << "pelmora-autoplay: bad script: line " << c.line << ": " << why << "\n";
+        return 2;
+      }
+    }
+    if (!m_Opt.tracePath.empty()) {
+      m_Trace.open(m_Opt.tracePath, std::ios::binary | std::ios::trunc);
+      if (!m_Trace) {
+        m_Err << "pelmora-autoplay: cannot write " << m_Opt.tracePath << "\n";
+        return 2;
+      }
+    }
+
+    SessionOptions so;
+    so.baseDir = m_Opt.dataDir;
+    so.clock = &m_EngineClock;
+    so.gameClock = &m_GameClock;
+    so.vsync = false;
+    so.width = m_Opt.width;
+    so.height = m_Opt.height;
+    so.noCutscenes = true;
+    so.seed = m_Opt.seed;
+    GameSession session(so);
+    if (!session.Start(&why)) {
+      m_Err << "pelmora-autoplay: cannot open the window: " << why << "\n";
+      return 2;
+    }
+    m_Session = &session;
+    TMyApp& app = session.app();
+    if (app.Tmr()) app.Tmr()->SetMode(tmManual);
+    app.OnStep = [this] {
+      ++m_Steps;
+      m_GameClock.Advance(kStepMicros);
+    };
+    m_Record.seed = m_Opt.seed;
+    m_Record.width = session.window().ClientWidth();
+    m_Record.height = session.window().ClientHeight();
+    RunRecorder recorder(m_Record);
+    session.window().AddListener(&recorder);
+    m_Recorder = &recorder;
+    session.game().hooks.before_present = [this] { Capture(); };
+
+    int result = 0;
+    for (const Command& c : script) {
+      result = Execute(c);
+      if (result != 0 || m_Ended) break;
+    }
+    const std::string last = fields_json(read_fields(session.game(), m_Steps));
+    m_Out << last << std::endl;
+
+    session.window().RemoveListener(&recorder);
+    session.game().hooks.before_present = nullptr;
+    if (!m_Opt.recordPath.empty() && !save_recording(m_Opt.recordPath, m_Record)) {
+      m_Err << "pelmora-autoplay: cannot write " << m_Opt.recordPath << "\n";
+      if (result == 0) result = 2;
+    }
+    session.Close();
+    m_Session = nullptr;
+    return result;
+  }
+
+private:
+  Game& game() { return m_Session->game(); }
+
+  void Inject(const platform::WindowEvent& e) {
+    // On replay the input comes from the recording, tick by tick.
+    if (m_Opt.replayPath.empty()) inject_event(e);
+  }
+
+  // One tick: the input, one 20 ms step of the clock, the update and the frame.
+  void Tick() {
+    if (m_Cursor) {
+      const std::vector<platform::WindowEvent>* events = nullptr;
+      int32_t steps = 0;
+      if (m_Cursor->Next(events, steps) && events)
+        for (const platform::WindowEvent& e : *events) inject_event(e);
+    }
+    m_Session->window().Pump();
+    const int64_t before = m_Steps;
+    if (m_Session->window().QuitRequested() || m_Session->app().EngineStopped()) {
+      m_Ended = true;
+      return;
+    }
+    m_EngineClock.Advance(kStepMicros);
+    m_Session->app().Tick();
+    m_Recorder->EndTick(int32_t(m_Steps - before));
+    ++m_Tick;
+    if (m_Trace) m_Trace << fields_json(read_fields(game(), m_Steps)) << '\n';
+  }
+
+  // Runs ticks until `n` more update steps have run (a tick with the timer off runs none).
+  void Steps(int64_t n) {
+    const int64_t target = m_Steps + n;
+    for (int64_t guard = 0; m_Steps < target && !m_Ended && guard < 2 * n + 100; ++guard) Tick();
+  }
+
+  int Fail(const Command& c, const std::string& why) {
+    m_Err << "pelmora-autoplay: line " << c.line << " failed: " << why << "\n";
+    return 1;
+  }
+
+  int Execute(const Command& c) {
+    Game& g = game();
+    switch (c.kind) {
+      case Command::Menu:
+        for (int i = 0; i < 3000 && IsStartupState(g.flow.nstate) && !m_Ended; ++i) Tick();
+        if (IsStartupState(g.flow.nstate)) return Fail(c, "start-up did not finish");
+        return 0;
+      case Command::Level:
+        enter_level(g, c.a, c.b);
+        Tick();
+        return 0;
+      case Command::UserLevel:
+        enter_userlevel(g, c.text);
+        Tick();
+        return 0;
+      case Command::Hold:
+        Inject(KeyEvent(uint8_t(c.a), true));
+        Tick();
+        return 0;
+      case Command::Release:
+        Inject(KeyEvent(uint8_t(c.a), false));
+        Tick();
+        return 0;
+      case Command::Tap:
+        Inject(KeyEvent(uint8_t(c.a), true));
+        Tick();
+        Inject(KeyEvent(uint8_t(c.a), false));
+        Tick();
+        return 0;
+      case Command::Click: {
+        platform::WindowEvent e;
+        e.x = c.a * m_Session->window().ClientWidth() / 1024;
+        e.y = c.b * m_Session->window().ClientHeight() / 768;
+        e.type = platform::EventType::MouseMove;
+        Inject(e);
+        e.type = platform::EventType::MouseDown;
+        Inject(e);
+        Tick();
+        e.type = platform::EventType::MouseUp;
+        Inject(e);
+        Tick();
+        return 0;
+      }
+      case Command::Type:
+        for (char ch : c.text) {
+          platform::WindowEvent e;
+          e.type = platform::EventType::TextInput;
+          e.text = ch;
+          Inject(e);
+          Tick();
+        }
+        return 0;
+      case Command::Wait:
+        Steps(c.a);
+        return 0;
+      case Command::Until: {
+        const int64_t target = m_Steps + c.within;
+        for (int64_t guard = 0; g.flow.nstate != c.a && m_Steps < target && !m_Ended && guard < 2 * c.within + 100;
+             ++guard)
+          Tick();
+        if (g.flow.nstate != c.a)
+          return Fail(c, std::string("state ") + state_name(g.flow.nstate) + " after " + std::to_string(c.within) +
+                             " steps, not " + c.text);
+        return 0;
+      }
+      case Command::Shot: {
+        m_ShotPath = c.text;
+        m_ShotTaken = false;
+        // The frame of the current step once more, read back before it is shown.
+        m_Session->app().OnRender();
+        if (!m_ShotTaken) return Fail(c, "no frame to take (nothing drawn in this state)");
+        return 0;
+      }
+      case Command::Expect: {
+        bool holds = false;
+        std::string why;
+        const Fields f = read_fields(g, m_Steps);
+        field_holds(f, c.text, int(c.op), c.value, holds, &why);
+        if (!holds) return Fail(c, "expect " + c.text + " " + c.value + " (is " + fields_json(f) + ")");
+        return 0;
+      }
+    }
+    return 0;
+  }
+
+  void Capture() {
+    if (m_ShotPath.empty() || m_ShotTaken) return;
+    TG2Graphics* gfx = m_Session->app().Gfx();
+    if (!gfx || !gfx->Device()) return;
+    platform::ImageRGBA img;
+    img.width = gfx->Width();
+    img.height = gfx->Height();
+    if (!gfx->Device()->ReadPixels({0, 0, img.width, img.height}, img.pixels)) return;
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    m_ShotTaken = platform::WritePNGFile(m_ShotPath, img);
+    m_ShotPath.clear();
+  }
+
+  DriverOptions m_Opt;
+  std::ostream& m_Out;
+  std::ostream& m_Err;
+  std::ofstream m_Trace;
+  platform::ManualClock m_EngineClock{1000000};
+  platform::ManualClock m_GameClock{1000000};
+  GameSession* m_Session = nullptr;
+  RunRecorder* m_Recorder = nullptr;
+  Recording m_Record, m_Replay;
+  std::unique_ptr<ReplayCursor> m_Cursor;
+  size_t m_Tick = 0;
+  int64_t m_Steps = 0;
+  bool m_Ended = false;
+  std::string m_ShotPath;
+  bool m_ShotTaken = false;
+};
+
+}  // namespace
+
+int run_autoplay(const DriverOptions& options, const std::string& script, std::ostream& out, std::ostream& err) {
+  Driver d(options, out, err);
+  return d.Run(script);
+}
+
+}  // namespace autoplay

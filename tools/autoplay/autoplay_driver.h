@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace autoplay {
+
+struct DriverOptions {
+  std::string dataDir;      // the game folder
+  uint32_t seed = 1;
+  int width = 1024, height = 768;
+  std::string tracePath;    // a JSON line after every step
+  std::string recordPath;   // the run's seed and per-step input
+  std::string replayPath;   // input from such a file instead of the script's
+};
+
+// Runs the real game from a script on a fake clock (one 0.02 s update step, then one
+// frame, per tick). Prints the final JSON line to `out`; returns 0 when every expect held,
+// 1 naming the first failing line on `err`, 2 for a bad script or set-up.
+int run_autoplay(const DriverOptions& options, const std::string& script, std::ostream& out, std::ostream& err);
+
+}  // namespace autoplay

@@ -1,0 +1,137 @@
+#include "tools/autoplay/autoplay_fields.h"
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+#include "game/core/game.h"
+#include "game/level/grid_queries.h"
+#include "game/level/mesh_player.h"
+#include "tools/autoplay/autoplay_script.h"
+
+namespace autoplay {
+
+namespace {
+
+constexpr const char* kStatus[] = {
+    "Gehen",       "rennen",      "losGehen",  "Stehen",       "stehen2",     "stehenbleiben", "keiner",
+    "sterben",     "ducken",      "entducken", "ziehen",       "anlegen",     "feuern",        "feuern2",
+    "wegstecken",  "wegstehen",   "springen",  "abspringen",   "anspringen",  "klettern",      "reinkommen",
+    "rakete",      "rausgehen",   "schmerz",   "gewehrziehen", "gewehrfeuern", "gewehrnochmal", "gewehrweg",
+    "schalter1",   "schalter2"};
+
+bool ToDouble(const std::string& s, double& v) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  return buf;
+}
+
+int Count(Game& game, EntityArt art) {
+  if (!game.engine) return 0;
+  int n = 0;
+  for (TG2GroupItem* e : entities_of(*game.engine, art))
+    if (!e->Dead()) ++n;
+  return n;
+}
+
+}  // namespace
+
+const char* status_name(int status) {
+  return status >= 0 && status < int(std::size(kStatus)) ? kStatus[status] : "";
+}
+
+Fields read_fields(Game& game, int64_t steps) {
+  Fields f;
+  f.state = game.flow.nstate;
+  f.world = game.progress.nwelt;
+  f.level = game.progress.nlevel;
+  if (MeshPlayer* p = mesh_player(game)) {
+    f.x = p->x;
+    f.y = p->y;
+    f.cellx = cell_of(p->x);
+    f.celly = cell_of(p->y);
+    f.anim = status_name(p->status);
+  }
+  f.hearts = game.progress.nhearts;
+  f.ammo = game.progress.nammo;
+  f.rockets = game.progress.nrockets;
+  f.score = game.progress.nscore.shown();
+  f.key = game.progress.bolkey;
+  f.rune = game.progress.bolrune;
+  f.monsters = Count(game, ArtMonster);
+  f.items = Count(game, ArtItem);
+  f.steps = steps;
+  return f;
+}
+
+std::string fields_json(const Fields& f) {
+  std::ostringstream o;
+  o << "{\"state\":\"" << state_name(f.state) << "\",\"world\":" << f.world << ",\"level\":" << f.level
+    << ",\"cell\":[" << f.cellx << "," << f.celly << "],\"x\":" << Num(f.x) << ",\"y\":" << Num(f.y)
+    << ",\"anim\":\"" << f.anim << "\",\"hearts\":" << f.hearts << ",\"ammo\":" << f.ammo
+    << ",\"rockets\":" << f.rockets << ",\"score\":" << f.score << ",\"key\":" << (f.key ? "true" : "false")
+    << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items
+    << ",\"steps\":" << f.steps << "}";
+  return o.str();
+}
+
+bool field_holds(const Fields& f, const std::string& field, int opi, const std::string& value, bool& holds,
+                 std::string* error) {
+  const Op op = Op(opi);
+  auto bad = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (field == "anim") {
+    if (op != Op::Eq && op != Op::Ne) return bad("anim compares with == or !=");
+    holds = (f.anim == value) == (op == Op::Eq);
+    return true;
+  }
+  if (field == "cell") {
+    std::istringstream in(value);
+    std::string a, b;
+    double x = 0, y = 0;
+    if (!(in >> a >> b) || !ToDouble(a, x) || !ToDouble(b, y)) return bad("cell takes two integers");
+    if (op == Op::Eq) holds = f.cellx == x && f.celly == y;
+    else if (op == Op::Ne) holds = !(f.cellx == x && f.celly == y);
+    else return bad("cell compares with == or !=");
+    return true;
+  }
+  double rhs = 0;
+  if (field == "state") {
+    const int s = state_number(value);
+    if (s < 0) return bad("unknown state " + value);
+    rhs = s;
+  } else if (field == "key" || field == "rune") {
+    if (value == "true" || value == "1") rhs = 1;
+    else if (value == "false" || value == "0") rhs = 0;
+    else return bad(field + " takes true or false");
+  } else if (!ToDouble(value, rhs)) {
+    return bad("not a number: " + value);
+  }
+  double lhs = 0;
+  if (field == "state") lhs = f.state;
+  else if (field == "world") lhs = f.world;
+  else if (field == "level") lhs = f.level;
+  else if (field == "x") lhs = f.x;
+  else if (field == "y") lhs = f.y;
+  else if (field == "hearts") lhs = f.hearts;
+  else if (field == "ammo") lhs = f.ammo;
+  else if (field == "rockets") lhs = f.rockets;
+  else if (field == "score") lhs = f.score;
+  else if (field == "key") lhs = f.key;
+  else if (field == "rune") lhs = f.rune;
+  else if (field == "monsters") lhs = f.monsters;
+  else if (field == "items") lhs = f.items;
+  else if (field == "steps") lhs = double(f.steps);
+  else return bad("unknown field " + field);
+  holds = compare(lhs, op, rhs);
+  return true;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct Game;
+
+namespace autoplay {
+
+// What the driver reports of the game after a step.
+struct Fields {
+  int state = 0;
+  int world = 0, level = 0;
+  int cellx = 0, celly = 0;
+  double x = 0, y = 0;
+  std::string anim;
+  int hearts = 0, ammo = 0, rockets = 0, score = 0;
+  bool key = false, rune = false;
+  int monsters = 0, items = 0;
+  int64_t steps = 0;
+};
+
+Fields read_fields(Game& game, int64_t steps);
+// One JSON object on one line, every field.
+std::string fields_json(const Fields& f);
+// The status name of the player's action state.
+const char* status_name(int status);
+
+// Compares a field with a script value: numbers numerically, `state` by name or number,
+// `cell` as "X Y", `anim` by name, `key` and `rune` as true/false/1/0. False with `error`
+// set for an unknown field or a value of the wrong kind.
+bool field_holds(const Fields& f, const std::string& field, int op, const std::string& value, bool& holds,
+                 std::string* error);
+
+}  // namespace autoplay
