@@ -20,6 +20,7 @@
 #include "game/core/screen_table.h"
 #include "game/core/level_state.h"
 #include "game/core/progress.h"
+#include "game/core/player_assets.h"
 #include "game/core/round_state.h"
 #include "game/core/scene_state.h"
 #include "platform/file_system.h"
@@ -53,6 +54,7 @@ struct Game {
   PlayerProgress progress;
   ActionState action;
   RoundState round;
+  PlayerAssets player;
   SceneLightState scenelights;
   ViewRange view;
   LevelRenderSlot levelrender;

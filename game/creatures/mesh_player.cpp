@@ -1,4 +1,6 @@
 #include "game/creatures/mesh_player.h"
+#include "engine/g2_mesh.h"
+#include "game/core/asset_loaders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +93,45 @@ MeshPlayer* add_player(Game& game, TG2MeshInst* body) {
   PlayerMeshes m;
   m.body = body;
   return add_player(game, m);
+}
+
+void load_player_meshes(Game& game) {
+  guard(game.errorlog, "Error loading player", [&] {
+    PlayerAssets& a = game.player;
+    a = PlayerAssets{};
+    auto load = [&](const char* mesh, const char* texture) -> TG2MeshInst* {
+      TG2Mesh* m = load_mesh(game, mesh);
+      if (!m) return nullptr;
+      auto inst = std::make_shared<TG2MeshInst>(m);
+      if (!inst->Materials.empty()) {
+        TG2MeshInst::Material& mat = inst->Materials.front();
+        mat.MapDiffuse = load_texture(game, texture);
+        if (game.settings.Shader) {
+          mat.MapNormals = load_texture(game, companion_name(texture, "-bump"));
+          mat.MapSpecular = load_texture(game, companion_name(texture, "-mask"));
+        }
+      }
+      a.owned.push_back(inst);
+      return inst.get();
+    };
+    a.meshes.body = load("viruzav.x", "viruzav.png");
+    a.meshes.backpack = load("backpack.x", "backpack.jpg");
+    a.meshes.rakbody = load("viruzavrak.x", "viruzav.png");
+    a.meshes.rakbackpack = load("rucksackrak.x", "backpack.jpg");
+    a.meshes.pistol = load("pistole.x", "waffen.jpg");
+    a.meshes.launcher = load("raketenwerferrak.x", "waffen.jpg");
+    a.meshes.rifle = load("gewehrrak.x", "waffen.jpg");
+  });
+}
+
+void register_player_factories(Game& game) {
+  game.spawns.Register(ArtPlayer, [](Game& g, const SpawnRequest& r) {
+    MeshPlayer* p = add_player(g, g.player.meshes);
+    if (!p) return;
+    p->x = p->nDestX = p->xlast = float(r.x);
+    p->y = p->nDesty = p->ylast = float(r.y);
+    p->yreihe = r.y;
+  });
 }
 
 // --- gates --------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/player_assets.h"
 #include <cstdint>
 
 #include "engine/g2_math.h"
@@ -13,15 +14,6 @@ class TG2MeshRenderer;
 
 // The models the hero is drawn with; all of them share one skeleton and one timeline, so
 // they are posed at the same frame. `body` is the entity's own `mesh`.
-struct PlayerMeshes {
-  TG2MeshInst* body = nullptr;         // "viruzav.x"
-  TG2MeshInst* backpack = nullptr;     // "backpack.x" ("backpackbonus.x" in the bonus level)
-  TG2MeshInst* rakbody = nullptr;      // "viruzavrak.x"
-  TG2MeshInst* rakbackpack = nullptr;  // "rucksackrak.x"
-  TG2MeshInst* pistol = nullptr;       // "pistole.x"
-  TG2MeshInst* launcher = nullptr;     // "raketenwerferrak.x"
-  TG2MeshInst* rifle = nullptr;        // "gewehrrak.x"
-};
 
 // What the hero asks of a gate or door entity. The gates' own class derives from this
 // next to KRSprite, so the player opens and locks them without knowing that class.
@@ -121,6 +113,11 @@ void set_mesh_player(Game& game, MeshPlayer* player);
 // player. `body` missing is logged and the player draws nothing.
 MeshPlayer* add_player(Game& game, const PlayerMeshes& meshes);
 MeshPlayer* add_player(Game& game, TG2MeshInst* body);
+
+// Loads the hero's models into `game.player` (the permanent data).
+void load_player_meshes(Game& game);
+// Registers the player's factory: the start cell of a level gets the hero with his models.
+void register_player_factories(Game& game);
 
 // The gates and doors at cell (x, y): every one there is marked locked; opened or closed
 // at once; and whether the last one there (in `engine`'s order) is locked.

@@ -18,7 +18,7 @@
 #include "game/flow/screen_frame.h"
 #include "game/level/construction.h"
 #include "game/level/grid_queries.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 #include "game/level/tile_codes.h"
 
 namespace {
@@ -173,7 +173,12 @@ void do_action(Game& game) {
       a.bolfirstframe = true;
       fade_in(game);
     }
-    if (f.bolleaving && game.clock.nleavetime >= kFreezeHandOver) {
+    // The player froze the round (exit, crematory, death): the scene changes once the
+    // freeze has lasted its hand-over time, counted in update steps.
+    const bool frozenOver = game.round.bolfrozen && game.round.nfreezetime >= kFreezeHandOver;
+    if (frozenOver || (f.bolleaving && game.clock.nleavetime >= kFreezeHandOver)) {
+      game.round.bolfrozen = false;
+      game.round.nfreezetime = 0.0f;
       f.nprevstate = StateAction;
       change_scene(game);
       return;

@@ -12,7 +12,7 @@
 #include "game/level/construction.h"
 #include "game/level/grid_queries.h"
 #include "game/level/entity_factory.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 #include "game/level/start_game.h"
 #include "game/level/tile_codes.h"
 

@@ -3,16 +3,38 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/g2_camera.h"
 #include "engine/g2_core.h"
 #include "engine/g2_log.h"
 #include "game/core/game.h"
 #include "game/flow/my_app.h"
+#include "game/render/scene_lights.h"
 
 namespace {
 
+// The running game's effects: sounds and music to the game's sound routines, the shake
+// to the round's camera, the flicker to the scene lights, lines to the engine log.
+// Particles stay silent until the particle module exists.
 class LiveEffects final : public GameEffects {
 public:
   explicit LiveEffects(Game& game) : m_Game(game) {}
+
+  void play_sfx(Sfx id, float x, float y, float z) override { m_Game.sound.play_sfx(id, x, y, z); }
+  void stop_sfx(Sfx id) override { m_Game.sound.stop_sfx(id); }
+  bool sfx_playing(Sfx id) const override { return m_Game.sound.sfx_playing(id); }
+  void play_music(std::string_view track) override {
+    m_Game.sound.stop_music();
+    if (m_Game.sound.load_music(track, 0)) m_Game.sound.play_music(0);
+  }
+  void play_levelmusic() override { m_Game.sound.play_levelmusic(m_Game.progress.nlevel); }
+  void stop_music() override { m_Game.sound.stop_music(); }
+  void update_sound() override {
+    if (!m_Game.sound.system()) return;
+    TG2Vec3 cam{};
+    if (m_Game.app && m_Game.app->Cam()) cam = m_Game.app->Cam()->Pos();
+    m_Game.sound.update_listener(cam.x, cam.y, cam.z);
+  }
+  void jitter_lights() override { ::jitter_lights(m_Game); }
 
   void shake_camera(float seconds) override {
     m_Game.action.nshaketime = std::max(m_Game.action.nshaketime, seconds);

@@ -1,5 +1,7 @@
 #include "game/flow/my_app.h"
 
+#include "game/render/level_render.h"
+
 #include <exception>
 #include <stdexcept>
 
@@ -224,6 +226,10 @@ TG2Result TMyApp::Finalize() {
   TG2Result r = grOk;
   guard(m_Game.errorlog, "Error freeing engines", [&] {
     m_Game.sound.shutdown_sound();
+    // GPU buffers of the level and the shared models go before the device does.
+    release_leveldata(m_Game);
+    m_Game.player = PlayerAssets{};
+    m_Game.bulletmeshes = BulletMeshes{};
     if (m_Game.engine) m_Game.engine->FreeItems();
     if (m_Game.bonusengine) m_Game.bonusengine->FreeItems();
     m_Game.engine.reset();

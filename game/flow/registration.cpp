@@ -7,10 +7,29 @@
 #include "game/flow/loading_screen.h"
 #include "game/flow/protect_screen.h"
 #include "game/level/construction.h"
+#include "game/creatures/mesh_bullet.h"
+#include "game/creatures/mesh_player.h"
+#include "game/render/billboards.h"
+#include "game/render/level_render.h"
+#include "game/render/scene_lights.h"
 
 void register_game(Game& game) {
   game.set_effects(make_live_effects(game));
   register_player_factories(game);
+
+  // What the frame loop and the round ask of the parts below them.
+  game.hooks.load_permanent = [&game] {
+    load_player_meshes(game);
+    load_bullet_meshes(game);
+  };
+  game.hooks.load_leveldata = [&game](const std::string&) {
+    load_leveldata(game);
+    set_viewrange(game, false);
+  };
+  game.hooks.render_level = [&game](float x, float y) { render_level(game, x, y); };
+  game.hooks.set_lights = [&game](float x, float y) { set_lights(game, x, y); };
+  // Billboards are queued while the entities draw, so they go on top of them.
+  game.hooks.render_hud = [&game] { render_billboards(game); };
 
   game.screens.Set(StateAction, do_action);
   game.screens.Set(StateLoading, do_loading);

@@ -76,9 +76,13 @@ void update_step(Game& game) {
         (f.nstate == StateChallenge && game.hooks.challenge_prompt && game.hooks.challenge_prompt()))
       call_hook(game.hooks.advance_buttons, step);
 
-    if (RunsTombGroup(f.nstate) && !f.bolleaving) update_entity_group(game, false);
+    // A frozen round stands still while its hand-over time runs (see do_action).
+    if (game.round.bolfrozen) game.round.nfreezetime += step.dt;
+    const bool still = f.bolleaving || game.round.bolfrozen;
 
-    if ((f.nstate == StateChallenge || f.nstate == StateBonusLevel) && !f.bolleaving) {
+    if (RunsTombGroup(f.nstate) && !still) update_entity_group(game, false);
+
+    if ((f.nstate == StateChallenge || f.nstate == StateBonusLevel) && !still) {
       if (update_entity_group(game, true) && f.nstate == StateChallenge && c.nupdatedice == 0 && c.ntotaltime > 2.0f)
         call_hook(game.hooks.challenge_spawn);
     }

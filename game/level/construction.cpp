@@ -6,7 +6,6 @@
 #include "game/level/grid_queries.h"
 #include "game/level/level_files.h"
 #include "game/level/level_loading.h"
-#include "game/level/mesh_player.h"
 #include "game/level/spawn_table.h"
 #include "game/level/tile_codes.h"
 
@@ -151,12 +150,3 @@ void reinit_level(Game& game) {
   game.action.boltransport = false;
 }
 
-void register_player_factories(Game& game) {
-  game.spawns.Register(ArtPlayer, [](Game& g, const SpawnRequest& r) {
-    MeshPlayer* p = add_player(g, nullptr);
-    if (!p) return;
-    p->x = p->nDestX = p->xlast = float(r.x);
-    p->y = p->nDesty = p->ylast = float(r.y);
-    p->yreihe = r.y;
-  });
-}

@@ -19,4 +19,3 @@ void reinit_level(Game& game);
 // The tomb player's factory (kind ArtPlayer): makes the player in `engine` standing on
 // the requested cell, with its destination, last position and row there. The player's
 // own part of the game may register a richer one in its place.
-void register_player_factories(Game& game);

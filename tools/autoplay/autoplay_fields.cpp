@@ -6,7 +6,7 @@
 
 #include "game/core/game.h"
 #include "game/level/grid_queries.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 #include "tools/autoplay/autoplay_script.h"
 
 namespace autoplay {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/level/level_loading.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "game/flow/change_scene.h"
 #include "game/flow/registration.h"
 #include "game/level/level_loading.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 #include "support/recording_effects.h"
 
 namespace {
