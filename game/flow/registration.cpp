@@ -1,6 +1,7 @@
 #include "game/flow/registration.h"
 
 #include "game/core/game.h"
+#include "game/creatures/mesh_monster.h"
 #include "game/flow/action_round.h"
 #include "game/flow/change_scene.h"
 #include "game/flow/live_effects.h"
@@ -11,6 +12,7 @@
 void register_game(Game& game) {
   game.set_effects(make_live_effects(game));
   register_player_factories(game);
+  register_monster_factories(game);
 
   game.screens.Set(StateAction, do_action);
   game.screens.Set(StateLoading, do_loading);
