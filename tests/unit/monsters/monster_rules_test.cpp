@@ -213,6 +213,59 @@ TEST_F(Monsters, EachKeepsTheBoxOfItsOwnPose) {
   EXPECT_GT(centre(b), 1.0f);
 }
 
+// The end of a cast releases the spell: a bolt the way the wizard faces, or a quake that
+// shakes the camera and hits a player who is neither jumping nor climbing.
+TEST_F(Monsters, WizardSpellsAreReleasedAtTheEndOfTheCast) {
+  StillPlayer* p = AddPlayer(23, 20);
+  MeshMonster* w = add_monster(*game, 20, 20, MonsterWizard);
+  const auto cast = [&](TStatus spell, float facing) {
+    w->status = spell;
+    w->nrotateto = w->nrotatey = facing;
+    w->set_monsteranim(true);
+    for (int i = 0; i < 200 && w->status == spell; ++i) w->advance_anim(kStep);
+    EXPECT_EQ(w->status, Stehen);
+  };
+  cast(feuern, -kPi / 2);
+  cast(feuern, kPi / 2);
+  std::vector<std::pair<float, TRicht>> bolts;
+  for (TG2GroupItem* item : entities_of(*game->engine, ArtBullet)) {
+    auto* b = static_cast<MeshBullet*>(item);
+    EXPECT_EQ(b->ntyp, BulletMagic);
+    bolts.emplace_back(b->x, b->richt);
+  }
+  std::sort(bolts.begin(), bolts.end());
+  EXPECT_EQ(bolts, (std::vector<std::pair<float, TRicht>>{{19.4f, links}, {20.6f, rechts}}));
+
+  struct Row {
+    TStatus player;
+    int hits;
+  } rows[] = {{Stehen, 1}, {springen, 0}, {klettern, 0}};
+  for (const Row& r : rows) {
+    p->status = r.player;
+    p->hits = 0;
+    rec->shake = 0;
+    cast(springen, 0);
+    EXPECT_EQ(p->hits, r.hits) << r.player;
+    EXPECT_FLOAT_EQ(rec->shake, 1.0f);
+  }
+}
+
+// A flyer with nothing below it flies fast; over a floor it walks.
+TEST_F(Monsters, FlyerRushesWhereNothingIsBelow) {
+  Floor(10, 12, 19);
+  AddPlayer(15, 20);
+  MeshMonster* over = add_monster(*game, 11, 20, MonsterFlyer);
+  MeshMonster* free = add_monster(*game, 20, 20, MonsterFlyer);
+  for (MeshMonster* m : {over, free}) {
+    m->status = Gehen;
+    m->richt = oben;
+    m->nlastturn = 0;
+  }
+  Step();
+  EXPECT_EQ(over->status, Gehen);
+  EXPECT_EQ(free->status, rennen);
+}
+
 // The monster cells of the level become monsters of type code - 50 through the factory.
 TEST_F(Monsters, CellsBecomeMonstersThroughTheFactory) {
   register_monster_factories(*game);
