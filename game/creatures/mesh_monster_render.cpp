@@ -73,7 +73,8 @@ void MeshMonster::advance_anim(float dt) {
         break;
     }
   }
-  pose_mesh(sanim, nanimpos / 10);
+  // The models keep ten frames per frame of the segments, so the position is the frame.
+  pose_mesh(sanim, nanimpos);
 }
 
 void MeshMonster::release_spell() {

@@ -204,8 +204,8 @@ TEST_F(Monsters, EachKeepsTheBoxOfItsOwnPose) {
   MeshMonster* b = add_monster(*game, 20, 10, MonsterMummy);
   a->set_monsteranim(true);
   b->set_monsteranim(true);
-  a->nanimpos = 300;  // the figure's frame 0: slid left
-  b->nanimpos = 450;  // frame 15: slid right
+  a->nanimpos = 270;  // the figure's frame 0 (270 mod 30): slid left
+  b->nanimpos = 255;  // frame 15: slid right
   a->advance_anim(0);
   b->advance_anim(0);
   const auto centre = [](MeshMonster* m) { return (m->own_box().Min.x + m->own_box().Max.x) / 2; };
