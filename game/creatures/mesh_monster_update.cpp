@@ -6,7 +6,6 @@
 #include "game/creatures/mesh_monster.h"
 #include "game/creatures/mesh_monster_detail.h"
 #include "game/level/mesh_player.h"
-#include "game/level/tile_codes.h"
 
 using namespace monster_detail;
 
@@ -23,7 +22,9 @@ void MeshMonster::Update() {
     // Every rule here moves by the fixed step, never by the last frame's length.
     const float dt = game.step().dt;
     const KRSprite* player = player_of(game);
-    if (player && player->status == sterben && ntyp == MonsterWizard && !game.fx().sfx_playing(SfxVoiceFirstLevel))
+    // One laugh at a time: the player lies dying for many steps.
+    if (player && player->status == sterben && ntyp == MonsterWizard && !game.fx().sfx_playing(SfxVoiceFirstLevel) &&
+        !game.fx().sfx_playing(SfxWizardLaughs))
       play(game, SfxWizardLaughs, *this);
     nlifetime += dt;
     if (frozen()) return;
@@ -147,7 +148,9 @@ void MeshMonster::walk(float dt) {
     y = Round(y);
     richt = keine;
   }
-  if ((status == Stehen || richt == keine) && nlastturn > kSettle) {
+  // A wizard standing still to cast finishes the cast (its end releases the spell).
+  const bool casting = status == feuern || status == springen;
+  if ((status == Stehen || richt == keine) && !casting && nlastturn > kSettle) {
     status = Stehen;
     if (bolgeist) {
       wander_as_ghost(dt);

@@ -250,6 +250,18 @@ TEST_F(Monsters, WizardSpellsAreReleasedAtTheEndOfTheCast) {
   }
 }
 
+// A wizard that stands still to cast (nowhere to walk) is not taken out of the cast by the
+// standing rules: the bolt still comes.
+TEST_F(Monsters, StandingWizardFinishesItsCast) {
+  AddPlayer(25, 20);
+  MeshMonster* w = add_monster(*game, 20, 20, MonsterWizard);  // in the air: nowhere to walk
+  w->nlastturn = 2;
+  w->status = feuern;
+  w->set_monsteranim(true);
+  Run(2.0f);
+  EXPECT_FALSE(entities_of(*game->engine, ArtBullet).empty());
+}
+
 // A flyer with nothing below it flies fast; over a floor it walks.
 TEST_F(Monsters, FlyerRushesWhereNothingIsBelow) {
   Floor(10, 12, 19);
