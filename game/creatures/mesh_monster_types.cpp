@@ -194,15 +194,21 @@ void load_monster(Game& game, int32_t index, const char* name) {
     slot = nullptr;
     owned.reset();
     const std::string base = name;
-    TG2Mesh* mesh = load_meshtemp(game, base + ".x");
+    // The kinds every world shares are loaded once with the game data and must outlive
+    // the world data, which a world change frees.
+    const bool shared = index == MonsterBat || index == MonsterMouse || index == MonsterGoblin;
+    const auto texture = [&](const std::string& file) {
+      return shared ? load_texture(game, file) : load_texturetemp(game, file);
+    };
+    TG2Mesh* mesh = shared ? load_mesh(game, base + ".x") : load_meshtemp(game, base + ".x");
     if (!mesh) throw std::runtime_error("no mesh");
     auto inst = std::make_shared<TG2MeshInst>(mesh);
     if (!inst->Materials.empty()) {
       TG2MeshInst::Material& mat = inst->Materials.front();
-      mat.MapDiffuse = load_texturetemp(game, base + ".jpg");
+      mat.MapDiffuse = texture(base + ".jpg");
       if (game.settings.Shader) {
-        mat.MapNormals = load_texturetemp(game, base + "-bump.jpg");
-        mat.MapSpecular = load_texturetemp(game, base + "-mask.jpg");
+        mat.MapNormals = texture(base + "-bump.jpg");
+        mat.MapSpecular = texture(base + "-mask.jpg");
       }
       std::string lower = base;
       std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });

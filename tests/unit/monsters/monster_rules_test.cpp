@@ -278,6 +278,22 @@ TEST_F(Monsters, FlyerRushesWhereNothingIsBelow) {
   EXPECT_EQ(free->status, rennen);
 }
 
+// A slot outside 0..19 loads nothing; a model that is not there leaves the slot empty and
+// says so; a monster without a model is still made, and says so.
+TEST_F(Monsters, LoadingAndMissingModelsAreReported) {
+  load_monster(*game, 20, "spike");
+  EXPECT_TRUE(ErrorLogged("index Error loading monster"));
+  EXPECT_FALSE(ErrorLogged("Error loading monster"));
+  load_monster(*game, 0, "spike");
+  EXPECT_TRUE(ErrorLogged("Error loading monster"));
+  EXPECT_EQ(game->monsters.of(0), nullptr);
+  EXPECT_NE(add_monster(*game, 3, 3, MonsterSpike), nullptr);
+  EXPECT_TRUE(ErrorLogged("Mesh NIL in add_monster"));
+  EXPECT_EQ(std::string(monster_asset_name(MonsterFlyer, 6)), "Biene");
+  EXPECT_EQ(std::string(monster_asset_name(MonsterFlyer, 3)), "Skully");
+  EXPECT_EQ(std::string(monster_asset_name(MonsterFlyer, 2)), "Flydemon");
+}
+
 // The monster cells of the level become monsters of type code - 50 through the factory.
 TEST_F(Monsters, CellsBecomeMonstersThroughTheFactory) {
   register_monster_factories(*game);
