@@ -15,7 +15,7 @@
 #include "game/creatures/mesh_bullet.h"
 #include "game/creatures/mesh_monster.h"
 #include "game/level/entity_factory.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 #include "tests/support/mesh_fixture.h"
 
 namespace {

@@ -17,9 +17,6 @@ struct MonsterState {
   // Live mummies (coffin traps make no more past their limit); never below 0.
   int32_t nmummies = 0;
 
-  // Hits monsters took this round, for the play statistics.
-  int32_t nharmed = 0;
-
   // The point the menu scene looks at: monsters there stay awake around it while there
   // is no player.
   float menufocusx = 0, menufocusy = 0;

@@ -9,7 +9,7 @@
 #include "game/creatures/mesh_bullet.h"
 #include "game/creatures/mesh_monster.h"
 #include "game/creatures/mesh_monster_detail.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 
 using namespace monster_detail;
 

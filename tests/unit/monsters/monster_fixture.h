@@ -13,7 +13,7 @@
 #include "game/creatures/mesh_bullet.h"
 #include "game/creatures/mesh_monster.h"
 #include "game/level/entity_factory.h"
-#include "game/level/mesh_player.h"
+#include "game/creatures/mesh_player.h"
 #include "support/game_fixture.h"
 #include "support/mesh_fixture.h"
 #include "support/recording_effects.h"
