@@ -19,6 +19,7 @@
 #include "game/core/spawn_factories.h"
 #include "game/core/screen_table.h"
 #include "game/core/level_state.h"
+#include "game/core/monster_state.h"
 #include "game/core/progress.h"
 #include "game/core/player_assets.h"
 #include "game/core/round_state.h"
@@ -73,6 +74,8 @@ struct Game {
   BillboardState billboards;
   // The shot models by shot type.
   BulletMeshes bulletmeshes;
+  // The monster models by type and the counts the monster rules share.
+  MonsterState monsters;
 
   // What the rules set off outside themselves; never null (the base does nothing).
   GameEffects& fx() const { return *effects_; }

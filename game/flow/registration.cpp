@@ -1,6 +1,7 @@
 #include "game/flow/registration.h"
 
 #include "game/core/game.h"
+#include "game/creatures/mesh_monster.h"
 #include "game/flow/action_round.h"
 #include "game/flow/change_scene.h"
 #include "game/flow/live_effects.h"
@@ -16,6 +17,7 @@
 void register_game(Game& game) {
   game.set_effects(make_live_effects(game));
   register_player_factories(game);
+  register_monster_factories(game);
 
   // What the frame loop and the round ask of the parts below them.
   game.hooks.load_permanent = [&game] {
