@@ -26,6 +26,7 @@ void register_game(Game& game) {
   };
   game.hooks.load_leveldata = [&game](const std::string&) {
     load_leveldata(game);
+    load_monsters(game, true);  // the shared kinds are kept by name, so this loads them once
     set_viewrange(game, false);
   };
   game.hooks.render_level = [&game](float x, float y) { render_level(game, x, y); };
