@@ -163,7 +163,15 @@ TG2Result TMyApp::Initialize() {
   }
 
   // No audio device is not a failed start: the game runs silent and says so in the log.
-  start_sound(g);
+  // The volumes stay as stored; only this run is muted.
+  bool soundUp = false;
+  if (g.hooks.start_sound) {
+    soundUp = g.hooks.start_sound();
+    if (!soundUp) g.write_errorlog("Fehler beim Init Sound");
+  } else {
+    soundUp = start_sound(g);
+  }
+  g.flow.bolsilent = !soundUp;
 
   guard(g.errorlog, "Fehler beim Init Engines", [&] {
     g.engine = std::make_unique<TG2Group>();

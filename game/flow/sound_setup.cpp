@@ -42,14 +42,15 @@ private:
 
 }  // namespace
 
-void start_sound(Game& game, std::unique_ptr<platform::AudioDevice> device) {
+bool start_sound(Game& game, std::unique_ptr<platform::AudioDevice> device) {
   // Looked up at every line: the core may be gone before the last sound is unloaded.
   auto engineLog = [&game](const std::string& msg) {
     if (game.app && game.app->g2()) game.app->g2()->Log().Write(msg, "Sound");
   };
-  game.sound.init_sound(engineLog, std::move(device));
+  const bool up = game.sound.init_sound(engineLog, std::move(device));
   // Over the silent base only: effects a test or another part installed stay in place.
   if (typeid(game.fx()) == typeid(GameEffects)) game.set_effects(std::make_unique<SoundGameEffects>(game));
+  return up;
 }
 
-void start_sound(Game& game) { start_sound(game, nullptr); }
+bool start_sound(Game& game) { return start_sound(game, nullptr); }
