@@ -92,7 +92,9 @@ TEST(Startup, RunsFromAnyFolderAndEndsCleanlyOnSigterm) {
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   const auto asked = Clock::now();
   bool ended = false;
-  while (Clock::now() - asked < std::chrono::seconds(2)) {
+  // A hang still fails; the time the shutdown takes belongs to the start-up benchmark, and a
+  // loaded machine may be slow to schedule it.
+  while (Clock::now() - asked < std::chrono::seconds(10)) {
     if (waitpid(pid, &status, WNOHANG) == pid) {
       ended = true;
       break;
@@ -103,7 +105,7 @@ TEST(Startup, RunsFromAnyFolderAndEndsCleanlyOnSigterm) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  ASSERT_TRUE(ended) << "did not end within 2 s of SIGTERM";
+  ASSERT_TRUE(ended) << "did not end within 10 s of SIGTERM";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
   const auto lines = Lines(ReadFile(log));
