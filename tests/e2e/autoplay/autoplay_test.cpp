@@ -54,7 +54,10 @@ protected:
   PlayResult Play(const std::string& script, const std::string& extra = "") {
     const std::string path = out + "script.txt";
     std::ofstream(path) << script;
-    const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' " + extra + " '" +
+    // A small window: what these runs check does not depend on its size, and under the
+    // sanitizers every pixel a step draws costs time.
+    const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --size 512x384 " +
+                            extra + " '" +
                             path + "' > '" + out + "stdout.txt' 2> '" + out + "stderr.txt'";
     const int status = std::system(cmd.c_str());
     PlayResult r;
