@@ -12,6 +12,7 @@
 #include "tools/content/ini_files.h"
 #include "tools/content/monsters.h"
 #include "tools/content/particles.h"
+#include "tools/content/screens.h"
 #include "tools/content/sounds.h"
 #include "tools/content/world_tiles.h"
 
@@ -31,6 +32,7 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   stage("ini", [&] { WriteIniFiles(tree); });
   stage("fonts", [&] { WriteFonts(tree); });
   stage("editor", [&] { WriteEditorAssets(tree); });
+  stage("screens", [&] { WriteScreens(tree); });
   stage("particles", [&] { WriteParticles(tree); });
   stage("hero", [&] { hero::WriteHeroFiles(tree); });
   stage("worlds", [&] {
