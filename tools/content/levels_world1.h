@@ -5,8 +5,9 @@
 // Hand-made levels, each drawn as rows of characters (top row first, one character per
 // cell) and turned into the five level files the game reads.
 //
-// Structure        '#' wall (with a facade in front)   ' ' free   '.' free with the back
-//                  left open (a mural panel shows)      'H' rope   '=' wooden footbridge
+// Structure        '#' wall (with a facade in front)   ' ' free (the back-wall panels
+//                  show behind)   '.' free with a stone wall behind   'H' rope
+//                  '=' wooden footbridge
 //                  'l' 'L' stair pieces climbing left (lower 214, upper 215)
 //                  'n' 'N' stair pieces climbing right (lower 216, upper 217)
 // Doors (front)    'S' player start   'E' exit   'G' locked gate   'C' crypt with the

@@ -15,8 +15,10 @@ namespace {
 
 constexpr int kSize = 100;
 
+// Free cells leave the back layer open, so the darker back-wall panels show behind the
+// play layer and the corridors read against the stone around them.
 struct Cell {
-  int middle = 0, front = 0, back = 200;
+  int middle = 0, front = 0, back = 0;
 };
 
 // The character legend of levels_world1.h. False for a character it does not know.
@@ -31,10 +33,10 @@ bool Decode(char ch, Cell& c) {
   static const std::map<char, int> frontCodes = {{'E', 221}, {'G', 225}, {'C', 220}, {'V', 224}};
   c = Cell{};
   if (ch == '#') {
-    c.middle = c.front = 200;
+    c.middle = c.front = c.back = 200;
   } else if (ch == ' ') {
   } else if (ch == '.') {
-    c.back = 0;
+    c.back = 200;
   } else if (ch == 'T') {
     c.back = 212;
   } else if (ch == 'B') {
