@@ -148,7 +148,13 @@ void main() {
     vec4 r = LightRangeSpot[i];  // attenuation 0 squared, range squared, cos inner/2, cos outer/2
     float cosA = dot(-L, normalize(LightDirSpot[i].xyz));
     float cone = smoothstep(r.w, max(r.z, r.w + 1e-4), cosA);
-    float k = rangeFade(d2, r.y) * cone / max(r.x, 1.0);
+    // The lamp keeps the old device's curve, 1 / (a0 + d / range): more than full strength
+    // close by, 1 at the edge of its range, so the hero's surroundings read clearly in the
+    // dark tombs. Capped near the light and faded over the last fifth of the range instead
+    // of ending in a hard ring.
+    float range = sqrt(r.y), d = sqrt(d2);
+    float curve = min(1.0 / max(sqrt(r.x) + d / max(range, 1e-4), 1e-3), 2.5);
+    float k = curve * cone * clamp((range - d) / max(0.2 * range, 1e-4), 0.0, 1.0);
     addLight(N, V, L, LightColorSpot[i].rgb, k, diff, shine);
   }
   vec3 mask = HasSpecular != 0 ? texture(TexSpecular, vTexCoord).rgb : vec3(0.0);
