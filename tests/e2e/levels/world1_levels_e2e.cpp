@@ -21,39 +21,40 @@ std::string Read(const std::string& path) {
   return ss.str();
 }
 
-class World1Level : public ::testing::TestWithParam<int> {};
-
-TEST_P(World1Level, BuildsAndStartsTheHeroOnItsStartCell) {
+// One run of the game visits the five levels in turn: starting the game under the
+// sanitizers costs far more than building a level, and a failing line names its level.
+TEST(World1Levels, EachBuildsAndStartsTheHeroOnItsStartCell) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
-  const int place = GetParam();
   const std::string bin = PELMORA_BIN_DIR;
   ASSERT_TRUE(fs::exists(bin + "/pelmora-autoplay"));
-  const std::string name = "tomb01-" + std::to_string(place);
-  // The start cell, from the middle layer as generated (byte x * 100 + y).
-  const std::string mid = Read(bin + "/Level/" + name + ".lev");
-  ASSERT_EQ(mid.size(), 10000u);
-  const size_t at = mid.find(char(255));
-  ASSERT_NE(at, std::string::npos);
-  const int sx = int(at / 100), sy = int(at % 100);
-
   const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/levels/";
   fs::create_directories(out);
-  const std::string script = out + name + ".txt", shot = out + name + ".png";
-  fs::remove(shot);
-  std::ofstream(script) << "level 1 " << place << "\n"
-                        << "wait 40\n"
-                        << "expect state == StateAction\n"
-                        << "expect level == " << place << "\n"
-                        << "expect cell == " << sx << " " << sy << "\n"
-                        << "expect monsters > 0\n"
-                        << "shot " << shot << "\n";
+  std::ostringstream script;
+  std::vector<std::string> shots;
+  for (int place = 1; place <= 5; ++place) {
+    const std::string name = "tomb01-" + std::to_string(place);
+    // The start cell, from the middle layer as generated (byte x * 100 + y).
+    const std::string mid = Read(bin + "/Level/" + name + ".lev");
+    ASSERT_EQ(mid.size(), 10000u) << name;
+    const size_t at = mid.find(char(255));
+    ASSERT_NE(at, std::string::npos) << name;
+    const int sx = int(at / 100), sy = int(at % 100);
+    shots.push_back(out + name + ".png");
+    fs::remove(shots.back());
+    script << "level 1 " << place << "\n"
+           << "wait 40\n"
+           << "expect state == StateAction\n"
+           << "expect level == " << place << "\n"
+           << "expect cell == " << sx << " " << sy << "\n"
+           << "expect monsters > 0\n"
+           << "shot " << shots.back() << "\n";
+  }
+  std::ofstream(out + "world1.txt") << script.str();
   const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --size 640x480 '" +
-                          script + "' > '" + out + name + ".out' 2>&1";
+                          out + "world1.txt' > '" + out + "world1.out' 2>&1";
   const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(out + name + ".out");
-  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(out + "world1.out");
+  for (const auto& shot : shots) EXPECT_TRUE(fs::exists(shot)) << shot;
 }
-
-INSTANTIATE_TEST_SUITE_P(Places, World1Level, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
