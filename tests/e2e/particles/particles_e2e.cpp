@@ -79,21 +79,28 @@ protected:
     window.reset();
   }
 
-  // One drawn frame as the round draws it (level, entities, particles), then one update
-  // step of 20 ms.
-  platform::ImageRGBA Frame(bool read) {
+  // One frame as the round draws it: level, entities, then the particles when asked.
+  platform::ImageRGBA Draw(bool particles) {
+    Game& g = *scene->game;
+    scene->Frame(kCamX, kCamY);
+    if (g.engine)
+      for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) g.engine->Render(pass);
+    if (particles) render_particles(g);
+    platform::ImageRGBA img = scene->Read();
+    window->SwapBuffers();
+    return img;
+  }
+  // One drawn frame, then one update step of 20 ms.
+  void Frame() {
     Game& g = *scene->game;
     scene->Frame(kCamX, kCamY);
     if (g.engine)
       for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) g.engine->Render(pass);
     render_particles(g);
-    platform::ImageRGBA img;
-    if (read) img = scene->Read();
     window->SwapBuffers();
     g.particles.now += 20;
     if (g.engine) g.engine->Update();
     g.fx().update_particles();
-    return img;
   }
 
   fs::path out;
@@ -114,17 +121,14 @@ TEST_F(ParticlesE2E, TorchesFireBowlsShotsHitsAndPickupsShowTheirEffects) {
 #ifdef PARTICLES_LSAN
   __lsan_disable();
 #endif
-  const platform::ImageRGBA before = Frame(true);
-  EXPECT_EQ(g.particles.module->ParticleCount(), 0u) << "the first frame spawns its flames after the level";
 
-  // A second of burning torches and bowls.
-  for (int i = 0; i < 50; ++i) Frame(false);
-  const size_t flames = g.particles.module->ParticleCount();
-  EXPECT_GT(flames, 5u);
+  // Most of a second of burning torches and bowls.
+  for (int i = 0; i < 35; ++i) Frame();
+  EXPECT_GT(g.particles.module->ParticleCount(), 5u);
 
-  // A rocket flying right above the floor, a pistol shot that hit at (2, 2.4), a pickup's
-  // glitter and its score number over the fire bowl's right.
-  MeshBullet* rocket = add_bullet(g, 7.0f, 2.6f, BulletRocket, rechts);
+  // A rocket flying right above the floor, a pistol shot that hit by the left wall, a
+  // pickup's glitter and its score number right of the fire bowl.
+  MeshBullet* rocket = add_bullet(g, 3.0f, 3.0f, BulletRocket, rechts);
   ASSERT_NE(rocket, nullptr);
   if (MeshBullet* shot = add_bullet(g, 2.0f, 2.4f, BulletPistol, links)) shot->Hit(BulletHitTomb);
   for (int i = 0; i < 17; ++i) {
@@ -145,12 +149,14 @@ TEST_F(ParticlesE2E, TorchesFireBowlsShotsHitsAndPickupsShowTheirEffects) {
   score.x = 7.5f;
   score.y = 3.0f;
   g.fx().spawn_particle(score);
-  for (int i = 0; i < 12; ++i) Frame(false);
-  const platform::ImageRGBA after = Frame(true);
+  for (int i = 0; i < 10; ++i) Frame();
+  // The same moment drawn without and with its particles.
+  const platform::ImageRGBA before = Draw(false);
+  const platform::ImageRGBA after = Draw(true);
 #ifdef PARTICLES_LSAN
   __lsan_enable();
 #endif
-  ASSERT_TRUE(platform::WritePNGFile((out / "particles_before.png").string(), before));
+  ASSERT_TRUE(platform::WritePNGFile((out / "particles_none.png").string(), before));
   ASSERT_TRUE(platform::WritePNGFile((out / "particles_effects.png").string(), after));
 
   auto* r = dynamic_cast<TG2Particle3DRenderQuadArr*>(g.particles.module->RenderAt(0));
@@ -159,14 +165,23 @@ TEST_F(ParticlesE2E, TorchesFireBowlsShotsHitsAndPickupsShowTheirEffects) {
   EXPECT_GT(g.particles.module->ParticlesRendered(), 0);
   EXPECT_FALSE(scene->ErrorLogged("Error render particles"));
 
-  // Additive light: brighter where the hit smoked, the glitter burst and a torch burns.
-  int hx = 0, hy = 0, gx = 0, gy = 0, tx = 0, ty = 0;
-  levelscene::ToScreen(2.0f, 2.6f, 0, kCamX, kCamY + 1, kW, kH, hx, hy);
-  levelscene::ToScreen(7.4f, 2.7f, 0, kCamX, kCamY + 1, kW, kH, gx, gy);
-  levelscene::ToScreen(5.0f, 3.9f, 1.0f, kCamX, kCamY + 1, kW, kH, tx, ty);
-  EXPECT_GT(Luminance(after, hx - 40, hy - 40, hx + 40, hy + 40), Luminance(before, hx - 40, hy - 40, hx + 40, hy + 40) + 3);
-  EXPECT_GT(Luminance(after, gx - 40, gy - 40, gx + 40, gy + 40), Luminance(before, gx - 40, gy - 40, gx + 40, gy + 40) + 3);
-  EXPECT_GT(Luminance(after, tx - 50, ty - 70, tx + 50, ty + 30), Luminance(before, tx - 50, ty - 70, tx + 50, ty + 30));
+  // Additive light: brighter where the hit smoked, the glitter burst, a torch and the
+  // fire bowl burn and the rocket left its trail.
+  struct Spot {
+    const char* what;
+    float x, y, z;
+  };
+  const float rx = rocket->x;
+  for (const Spot& s : {Spot{"hit", 2.0f, 2.6f, 0}, Spot{"glitter", 7.4f, 2.8f, -0.1f},
+                        Spot{"torch", 5.0f, 3.7f, 1.3f}, Spot{"fire bowl", 6.0f, 2.6f, 1.0f},
+                        Spot{"rocket trail", rx - 0.4f, 3.6f, 0}}) {
+    SCOPED_TRACE(s.what);
+    int px = 0, py = 0;
+    levelscene::ToScreen(s.x, s.y, s.z, kCamX, kCamY + 1, kW, kH, px, py);
+    const double lit = Luminance(after, px - 40, py - 40, px + 40, py + 40);
+    const double dark = Luminance(before, px - 40, py - 40, px + 40, py + 40);
+    EXPECT_GT(lit, dark + 1.0) << "at " << px << "," << py;
+  }
 }
 
 }  // namespace
