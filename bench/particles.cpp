@@ -43,6 +43,7 @@ struct Scene {
   std::vector<TG2Texture2D*> sprites;
   GameRandom rnd{12345};
   uint32_t now = 0;
+  float size = 1;  // scales every new particle
 };
 
 TG2Texture2D* LoadSprite(Scene& s, const std::string& file) {
@@ -60,7 +61,8 @@ void AddOne(Scene& s) {
   if (s.rnd.Random(2) == 0) {
     auto p = std::make_unique<TParticle>(tex, &s.now, s.rnd);
     p->SetPos(x, y, z);
-    p->SetScale(0.4f + float(s.rnd.Random(60)) / 100);
+    // The sizes the game's small spawns take (0.2 .. 0.65).
+    p->SetScale((0.2f + float(s.rnd.Random(45)) / 100) * s.size);
     p->LifeLength = 1500 + uint32_t(s.rnd.Random(2500));
     // A few water drops, alpha-blended and kept in order, as a dripping tomb has.
     if (s.rnd.Random(250) == 0) p->BlendMode = kG2BlendNormal;
@@ -69,7 +71,7 @@ void AddOne(Scene& s) {
     auto e = std::make_unique<Ember>();
     e->Texture = tex;
     e->SetPos(x, y, z);
-    e->SetScale(0.3f + float(s.rnd.Random(40)) / 100);
+    e->SetScale((0.2f + float(s.rnd.Random(20)) / 100) * s.size);
     e->SetColor(TG2Color(255, 160, 80, 255));
     e->SetDistanceSorted(s.rnd.Random(2) == 0);
     e->life = 60 + s.rnd.Random(200);
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
     std::printf("particles: the core did not start\n");
     return 1;
   }
-  for (const char* f : {"feuer.jpg", "smoke.png", "glitter.png", "dirt.png"})
+  for (const char* f : {"feuer.png", "smoke.png", "glitter.png", "dirt.png"})
     if (TG2Texture2D* t = LoadSprite(s, f)) s.sprites.push_back(t);
   if (s.sprites.empty()) {
     std::printf("particles: the generated sprites are missing (build pelmora_content_tree)\n");
@@ -133,22 +135,37 @@ int main(int argc, char** argv) {
     draws += double(dev.Stats().drawCalls - d0);
     window->SwapBuffers();
   };
-  while (s.particles->ParticleCount() < kLive) AddOne(s);
-  double warm = 0;
-  for (int i = 0; i < 20; ++i) frame(warm);
-  dev.Finish();
-  double draws = 0;
-  size_t rendered = 0;
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) {
-    frame(draws);
-    rendered += size_t(s.particles->ParticlesRendered());
-  }
-  dev.Finish();
-  const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const double ms = sec * 1000.0 / frames;
+  struct Result {
+    double ms = 0, draws = 0, drawn = 0;
+  };
+  auto run = [&](float size) {
+    s.particles->Clear();
+    s.size = size;
+    while (s.particles->ParticleCount() < kLive) AddOne(s);
+    double warm = 0;
+    for (int i = 0; i < 20; ++i) frame(warm);
+    dev.Finish();
+    Result r;
+    size_t rendered = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+      frame(r.draws);
+      rendered += size_t(s.particles->ParticlesRendered());
+    }
+    dev.Finish();
+    r.ms = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1000.0 / frames;
+    r.draws /= frames;
+    r.drawn = double(rendered) / frames;
+    return r;
+  };
+  const Result full = run(1.0f);
+  // The same particles a twentieth of the size: what the frame costs besides filling
+  // pixels (update, sort, streaming, draw calls).
+  const Result tiny = run(0.05f);
+  const double ms = full.ms;
 
   // The update walk alone, without drawing.
+  s.size = 1;
   const auto u0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) {
     s.now += 20;
@@ -157,11 +174,19 @@ int main(int argc, char** argv) {
   }
   const double ums =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - u0).count() * 1000.0 / frames;
+  double load = 0;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+    std::fclose(f);
+  }
 
-  std::printf("particles 1024x768, %zu live (TParticle and Ember, %zu textures, additive and alpha), %d frames\n",
-              kLive, s.sprites.size(), frames);
+  std::printf("particles 1024x768, %zu live (TParticle and Ember, %zu textures, additive and alpha), %d frames, "
+              "load average %.1f\n",
+              kLive, s.sprites.size(), frames, load);
   std::printf("  update+draw: %7.2f ms/frame (%6.1f fps), %6.1f draw calls/frame, %7.1f particles drawn/frame\n", ms,
-              1000.0 / ms, draws / frames, double(rendered) / frames);
+              1000.0 / ms, full.draws, full.drawn);
+  std::printf("  tiny quads : %7.2f ms/frame (%6.1f fps), %6.1f draw calls/frame (all but the pixel filling)\n",
+              tiny.ms, 1000.0 / tiny.ms, tiny.draws);
   std::printf("  update only: %7.2f ms/step, %zu groups\n", ums, s.particles->GroupCount());
   std::printf("  target: >= 60 fps %s\n", 1000.0 / ms >= 60 ? "met" : "MISSED");
   s.core->ReleaseMod(s.particles);
