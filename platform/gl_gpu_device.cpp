@@ -209,6 +209,8 @@ public:
 
   void Clear(bool color, uint32_t argb, bool depth, float z, bool stencil, uint8_t s) override;
   void Draw(GpuVertexArray array, GpuPrimitive primitive, uint32_t first, uint32_t count) override;
+  void DrawInstanced(GpuVertexArray array, GpuPrimitive primitive, uint32_t first, uint32_t count,
+                     uint32_t instances) override;
   void DrawIndexed(GpuVertexArray array, GpuPrimitive primitive, GpuIndexType type, uint32_t firstIndex,
                    uint32_t count, int32_t baseVertex) override;
   void Finish() override { glFinish(); }
@@ -410,6 +412,7 @@ GpuVertexArray GLGpuDevice::CreateVertexArray(const std::vector<GpuVertexStream>
       else
         glVertexAttribPointer(a.location, a.components, ToGL(a.type), a.normalized ? GL_TRUE : GL_FALSE,
                               GLsizei(s.stride), off);
+      if (s.divisor) glVertexAttribDivisor(a.location, s.divisor);
     }
   }
   if (indices) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id);
@@ -956,6 +959,18 @@ void GLGpuDevice::Draw(GpuVertexArray array, GpuPrimitive primitive, uint32_t fi
   glDrawArrays(ToGL(primitive), GLint(first), GLsizei(count));
   ++m_Stats.drawCalls;
   m_Stats.primitives += PrimitiveCount(primitive, count);
+}
+
+void GLGpuDevice::DrawInstanced(GpuVertexArray array, GpuPrimitive primitive, uint32_t first, uint32_t count,
+                                uint32_t instances) {
+  if (!array || !count || !instances) return;
+  if (m_BoundVertexArray != array.id) {
+    m_BoundVertexArray = array.id;
+    glBindVertexArray(array.id);
+  }
+  glDrawArraysInstanced(ToGL(primitive), GLint(first), GLsizei(count), GLsizei(instances));
+  ++m_Stats.drawCalls;
+  m_Stats.primitives += PrimitiveCount(primitive, count) * instances;
 }
 
 void GLGpuDevice::DrawIndexed(GpuVertexArray array, GpuPrimitive primitive, GpuIndexType type,

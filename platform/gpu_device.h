@@ -51,6 +51,8 @@ struct GpuVertexStream {
   GpuBuffer buffer;
   uint32_t stride = 0;
   std::vector<GpuVertexAttrib> attribs;
+  // 0: the stream advances per vertex; n: per n instances of an instanced draw.
+  uint32_t divisor = 0;
 };
 
 enum class GpuIndexType : uint8_t { U16, U32 };
@@ -234,6 +236,10 @@ public:
   virtual void Draw(GpuVertexArray array, GpuPrimitive primitive, uint32_t first, uint32_t count) = 0;
   virtual void DrawIndexed(GpuVertexArray array, GpuPrimitive primitive, GpuIndexType type,
                            uint32_t firstIndex, uint32_t count, int32_t baseVertex = 0) = 0;
+  // `instances` copies of the vertices first .. first + count - 1; streams with a divisor
+  // step once per instance. One draw call however many instances.
+  virtual void DrawInstanced(GpuVertexArray array, GpuPrimitive primitive, uint32_t first, uint32_t count,
+                             uint32_t instances) = 0;
 
   virtual void Finish() = 0;
   virtual const GpuStats& Stats() const = 0;

@@ -234,12 +234,17 @@ void NullGpuDevice::Clear(bool color, uint32_t argb, bool, float, bool, uint8_t)
   for (size_t i = 0; i < px.size(); i += 4) std::memcpy(&px[i], c, 4);
 }
 
-void NullGpuDevice::Record(GpuPrimitive primitive, uint32_t count) {
-  m_Draws.push_back({m_Program, BoundTexture(0), m_Framebuffer, primitive, count, m_State});
+void NullGpuDevice::Record(GpuPrimitive primitive, uint32_t count, uint32_t instances) {
+  m_Draws.push_back({m_Program, BoundTexture(0), m_Framebuffer, primitive, count, m_State, instances});
   ++m_Stats.drawCalls;
 }
 
 void NullGpuDevice::Draw(GpuVertexArray, GpuPrimitive primitive, uint32_t, uint32_t count) { Record(primitive, count); }
+
+void NullGpuDevice::DrawInstanced(GpuVertexArray, GpuPrimitive primitive, uint32_t, uint32_t count,
+                                  uint32_t instances) {
+  if (count && instances) Record(primitive, count, instances);
+}
 
 void NullGpuDevice::DrawIndexed(GpuVertexArray, GpuPrimitive primitive, GpuIndexType, uint32_t, uint32_t count,
                                 int32_t) {

@@ -19,6 +19,7 @@ public:
     GpuPrimitive primitive = GpuPrimitive::Triangles;
     uint32_t count = 0;
     GpuState state;
+    uint32_t instances = 1;
   };
 
   NullGpuDevice();
@@ -99,6 +100,8 @@ public:
 
   void Clear(bool color, uint32_t argb, bool depth, float z, bool stencil, uint8_t s) override;
   void Draw(GpuVertexArray array, GpuPrimitive primitive, uint32_t first, uint32_t count) override;
+  void DrawInstanced(GpuVertexArray array, GpuPrimitive primitive, uint32_t first, uint32_t count,
+                     uint32_t instances) override;
   void DrawIndexed(GpuVertexArray array, GpuPrimitive primitive, GpuIndexType type, uint32_t firstIndex,
                    uint32_t count, int32_t baseVertex) override;
   void Finish() override {}
@@ -115,7 +118,7 @@ private:
     std::map<int, std::vector<float>> values;
   };
   void SetFloats(int location, const float* v, int n);
-  void Record(GpuPrimitive primitive, uint32_t count);
+  void Record(GpuPrimitive primitive, uint32_t count, uint32_t instances = 1);
 
   uint32_t m_NextId = 1;
   GpuCaps m_Caps;

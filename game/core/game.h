@@ -20,6 +20,7 @@
 #include "game/core/screen_table.h"
 #include "game/core/level_state.h"
 #include "game/core/monster_state.h"
+#include "game/core/particle_state.h"
 #include "game/core/progress.h"
 #include "game/core/player_assets.h"
 #include "game/core/round_state.h"
@@ -72,6 +73,8 @@ struct Game {
   GameHooks hooks;
   // The glow quads queued this frame.
   BillboardState billboards;
+  // The particle module (while "Particles" is on), its sprites and spawn budget.
+  ParticleState particles;
   // The shot models by shot type.
   BulletMeshes bulletmeshes;
   // The monster models by type and the counts the monster rules share.

@@ -8,13 +8,14 @@
 #include "engine/g2_log.h"
 #include "game/core/game.h"
 #include "game/flow/my_app.h"
+#include "game/render/particle_effects.h"
 #include "game/render/scene_lights.h"
 
 namespace {
 
 // The running game's effects: sounds and music to the game's sound routines, the shake
-// to the round's camera, the flicker to the scene lights, lines to the engine log.
-// Particles stay silent until the particle module exists.
+// to the round's camera, the flicker to the scene lights, particles to the particle
+// effects (silent while the module does not exist), lines to the engine log.
 class LiveEffects final : public GameEffects {
 public:
   explicit LiveEffects(Game& game) : m_Game(game) {}
@@ -35,6 +36,12 @@ public:
     m_Game.sound.update_listener(cam.x, cam.y, cam.z);
   }
   void jitter_lights() override { ::jitter_lights(m_Game); }
+
+  void spawn_particle(const ParticleSpawn& p) override { ::spawn_particle(m_Game, p, engine_fps(m_Game)); }
+  void emit_dust(int x, int y, int count) override { ::emit_dust(m_Game, x, y, count, engine_fps(m_Game)); }
+  void emit_debris(int x, int y, int count) override { ::emit_debris(m_Game, x, y, count, engine_fps(m_Game)); }
+  void update_particles() override { ::update_particles(m_Game); }
+  void clear_particles() override { ::clear_particles(m_Game); }
 
   void shake_camera(float seconds) override {
     m_Game.action.nshaketime = std::max(m_Game.action.nshaketime, seconds);

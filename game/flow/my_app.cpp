@@ -1,6 +1,7 @@
 #include "game/flow/my_app.h"
 
 #include "game/render/level_render.h"
+#include "game/render/particle_effects.h"
 
 #include <exception>
 #include <stdexcept>
@@ -37,6 +38,8 @@ TMyApp::~TMyApp() {
   StopMeshRenderer();
   m_Game.res.font = m_Game.res.font2 = nullptr;
   m_Game.res.fonts = nullptr;
+  m_Game.particles.module = nullptr;
+  m_Game.particles.sprites.fill(nullptr);
   if (m_Game.app == this) m_Game.app = nullptr;
 }
 
@@ -236,6 +239,7 @@ TG2Result TMyApp::Finalize() {
     m_Game.sound.shutdown_sound();
     // GPU buffers of the level and the shared models go before the device does.
     release_leveldata(m_Game);
+    stop_particles(m_Game);
     m_Game.player = PlayerAssets{};
     m_Game.bulletmeshes = BulletMeshes{};
     if (m_Game.engine) m_Game.engine->FreeItems();

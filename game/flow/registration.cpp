@@ -12,6 +12,7 @@
 #include "game/creatures/mesh_player.h"
 #include "game/render/billboards.h"
 #include "game/render/level_render.h"
+#include "game/render/particle_effects.h"
 #include "game/render/scene_lights.h"
 
 void register_game(Game& game) {
@@ -23,6 +24,7 @@ void register_game(Game& game) {
   game.hooks.load_permanent = [&game] {
     load_player_meshes(game);
     load_bullet_meshes(game);
+    start_particles(game);
   };
   game.hooks.load_leveldata = [&game](const std::string&) {
     load_leveldata(game);
@@ -31,8 +33,12 @@ void register_game(Game& game) {
   };
   game.hooks.render_level = [&game](float x, float y) { render_level(game, x, y); };
   game.hooks.set_lights = [&game](float x, float y) { set_lights(game, x, y); };
-  // Billboards are queued while the entities draw, so they go on top of them.
-  game.hooks.render_hud = [&game] { render_billboards(game); };
+  // Particles and billboards go after the entities, particles first (the round draws its
+  // HUD text after this hook).
+  game.hooks.render_hud = [&game] {
+    render_particles(game);
+    render_billboards(game);
+  };
 
   game.screens.Set(StateAction, do_action);
   game.screens.Set(StateLoading, do_loading);
