@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and a sanitizer build, and runs every test
-# headless (Xvfb for the tests that open a window).
+# Installs what is missing, builds the game with its data under ASan and UBSan, and runs
+# every test headless (Xvfb for the tests that open a window). One build only: the
+# optimised one of run.sh would double the time and check nothing the tests do not.
 set -euo pipefail
 PELMORA_ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$PELMORA_ROOT/scripts/setup.sh"
 pelmora_install_packages clang libclang-rt-14-dev
-pelmora_build "$PELMORA_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DPELMORA_TESTS=OFF
 pelmora_build "$PELMORA_ROOT/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_SANITIZE=ON
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
