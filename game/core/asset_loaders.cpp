@@ -1,5 +1,6 @@
 #include "game/core/asset_loaders.h"
 
+#include "engine/g2_mesh_inst.h"
 #include "engine/g2_mesh_mgr.h"
 #include "engine/g2_texture_mgr.h"
 #include "game/core/asset_search.h"
@@ -139,6 +140,22 @@ TG2Texture2DBase* load_texture(Game& game, std::string_view name, bool force) {
   return LoadTexture(game, name, force, false);
 }
 TG2Texture2DBase* load_texturetemp(Game& game, std::string_view name) { return LoadTexture(game, name, false, true); }
+
+std::shared_ptr<TG2MeshInst> load_mesh_instance(Game& game, std::string_view mesh, std::string_view texture,
+                                                bool temp) {
+  TG2Mesh* m = temp ? load_meshtemp(game, mesh) : load_mesh(game, mesh);
+  if (!m) return nullptr;
+  auto inst = std::make_shared<TG2MeshInst>(m);
+  if (texture.empty() || inst->Materials.empty()) return inst;
+  auto tex = [&](const std::string& name) { return temp ? load_texturetemp(game, name) : load_texture(game, name); };
+  TG2MeshInst::Material& mat = inst->Materials.front();
+  mat.MapDiffuse = tex(std::string(texture));
+  if (game.settings.Shader) {
+    mat.MapNormals = tex(companion_name(texture, "-bump"));
+    mat.MapSpecular = tex(companion_name(texture, "-mask"));
+  }
+  return inst;
+}
 
 void clear_GFX(Game& game) {
   try {

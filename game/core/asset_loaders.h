@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
 struct Game;
 class TG2Mesh;
+class TG2MeshInst;
 class TG2Texture2DBase;
 
 // Meshes and textures by file name, searched for among the data folders (see
@@ -22,6 +24,13 @@ TG2Mesh* load_meshtemp(Game& game, std::string_view name);
 TG2Texture2DBase* load_texture(Game& game, std::string_view name, bool force = false);
 // The same in the temporary manager, always reusing one already held.
 TG2Texture2DBase* load_texturetemp(Game& game, std::string_view name);
+
+// A drawable instance of a model with its first material's maps: the diffuse `texture`
+// and, when the Shader setting asks for them, its "-bump" and "-mask" companions. Taken
+// from the main managers, or with `temp` from the current world's. Null without the model;
+// an empty `texture` leaves the maps empty.
+std::shared_ptr<TG2MeshInst> load_mesh_instance(Game& game, std::string_view mesh, std::string_view texture,
+                                                bool temp = false);
 
 // Frees the temporary managers' meshes, then their textures.
 void clear_GFX(Game& game);

@@ -7,6 +7,7 @@
 #include "game/core/billboards.h"
 #include "game/core/bullet_state.h"
 #include "game/core/error_log.h"
+#include "game/core/fixture_state.h"
 #include "game/core/flow_vars.h"
 #include "game/core/game_effects.h"
 #include "game/core/game_clock.h"
@@ -79,6 +80,8 @@ struct Game {
   BulletMeshes bulletmeshes;
   // The monster models by type and the counts the monster rules share.
   MonsterState monsters;
+  // The models of traps, gates, breakable walls, statues and items, and the gate wings.
+  FixtureState fixtures;
 
   // What the rules set off outside themselves; never null (the base does nothing).
   GameEffects& fx() const { return *effects_; }

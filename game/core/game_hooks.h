@@ -66,6 +66,10 @@ struct GameHooks {
   std::function<void()> render_hud;
   std::function<void(int place, bool markerVisible)> render_levelmap;
   std::function<bool(int x, int y)> gate_locked;            // the gate at a cell is locked
+  // The drawn cells: the whole level (the map view) or the window around the player.
+  std::function<void(bool wholelevel)> set_viewrange;
+  // After points were added to the score: announcements and the rank it reaches.
+  std::function<void()> check_score;
   // Places the scene lights for an entity about to be drawn at tomb point (x, y).
   std::function<void(float x, float y)> set_lights;
 

@@ -16,6 +16,9 @@ struct MonsterState {
 
   // Live mummies (coffin traps make no more past their limit); never below 0.
   int32_t nmummies = 0;
+  // How many may live at once: every monster base raises it by its share. Construction
+  // resets both.
+  int32_t nmummylimit = 0;
 
   // The point the menu scene looks at: monsters there stay awake around it while there
   // is no player.

@@ -31,6 +31,8 @@ struct SceneLightState {
 struct ViewRange {
   int32_t nviewleft = 11, nviewright = 11, nviewup = 7, nviewdown = 7;
   float nshaketime = 0;
+  // The point the map view looks at, set when the map is picked up.
+  float nmapfocusx = 0, nmapfocusy = 0;
 };
 
 // What the level renderer keeps between frames (asset slots, batches, composed panels).

@@ -266,17 +266,8 @@ void load_bullet_meshes(Game& game) {
       const ShotKind& k = kShots[typ];
       t.byTyp[size_t(typ)] = nullptr;
       t.owned[size_t(typ)].reset();
-      TG2Mesh* m = load_mesh(game, k.mesh);
-      if (!m) continue;
-      auto inst = std::make_shared<TG2MeshInst>(m);
-      if (k.texture && !inst->Materials.empty()) {
-        TG2MeshInst::Material& mat = inst->Materials.front();
-        mat.MapDiffuse = load_texture(game, k.texture);
-        if (game.settings.Shader) {
-          mat.MapNormals = load_texture(game, companion_name(k.texture, "-bump"));
-          mat.MapSpecular = load_texture(game, companion_name(k.texture, "-mask"));
-        }
-      }
+      auto inst = load_mesh_instance(game, k.mesh, k.texture ? k.texture : "");
+      if (!inst) continue;
       t.byTyp[size_t(typ)] = inst.get();
       t.owned[size_t(typ)] = std::move(inst);
     }

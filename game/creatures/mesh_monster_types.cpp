@@ -197,24 +197,12 @@ void load_monster(Game& game, int32_t index, const char* name) {
     // The kinds every world shares are loaded once with the game data and must outlive
     // the world data, which a world change frees.
     const bool shared = index == MonsterBat || index == MonsterMouse || index == MonsterGoblin;
-    const auto texture = [&](const std::string& file) {
-      return shared ? load_texture(game, file) : load_texturetemp(game, file);
-    };
-    TG2Mesh* mesh = shared ? load_mesh(game, base + ".x") : load_meshtemp(game, base + ".x");
-    if (!mesh) throw std::runtime_error("no mesh");
-    auto inst = std::make_shared<TG2MeshInst>(mesh);
-    if (!inst->Materials.empty()) {
-      TG2MeshInst::Material& mat = inst->Materials.front();
-      mat.MapDiffuse = texture(base + ".jpg");
-      if (game.settings.Shader) {
-        mat.MapNormals = texture(base + "-bump.jpg");
-        mat.MapSpecular = texture(base + "-mask.jpg");
-      }
-      std::string lower = base;
-      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-      // The bee's wings are single planes seen from both sides.
-      if (lower == "biene") mat.TwoSided = true;
-    }
+    auto inst = load_mesh_instance(game, base + ".x", base + ".jpg", !shared);
+    if (!inst) throw std::runtime_error("no mesh");
+    std::string lower = base;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    // The bee's wings are single planes seen from both sides.
+    if (lower == "biene" && !inst->Materials.empty()) inst->Materials.front().TwoSided = true;
     slot = inst.get();
     owned = std::move(inst);
   });

@@ -100,17 +100,8 @@ void load_player_meshes(Game& game) {
     PlayerAssets& a = game.player;
     a = PlayerAssets{};
     auto load = [&](const char* mesh, const char* texture) -> TG2MeshInst* {
-      TG2Mesh* m = load_mesh(game, mesh);
-      if (!m) return nullptr;
-      auto inst = std::make_shared<TG2MeshInst>(m);
-      if (!inst->Materials.empty()) {
-        TG2MeshInst::Material& mat = inst->Materials.front();
-        mat.MapDiffuse = load_texture(game, texture);
-        if (game.settings.Shader) {
-          mat.MapNormals = load_texture(game, companion_name(texture, "-bump"));
-          mat.MapSpecular = load_texture(game, companion_name(texture, "-mask"));
-        }
-      }
+      auto inst = load_mesh_instance(game, mesh, texture);
+      if (!inst) return nullptr;
       a.owned.push_back(inst);
       return inst.get();
     };

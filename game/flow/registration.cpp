@@ -9,6 +9,8 @@
 #include "game/flow/protect_screen.h"
 #include "game/level/construction.h"
 #include "game/creatures/mesh_bullet.h"
+#include "game/creatures/mesh_falle.h"
+#include "game/creatures/mesh_item.h"
 #include "game/creatures/mesh_player.h"
 #include "game/render/billboards.h"
 #include "game/render/level_render.h"
@@ -19,22 +21,27 @@ void register_game(Game& game) {
   game.set_effects(make_live_effects(game));
   register_player_factories(game);
   register_monster_factories(game);
+  register_item_factories(game);
+  register_trap_factories(game);
 
   // What the frame loop and the round ask of the parts below them.
   game.hooks.load_permanent = [&game] {
     load_player_meshes(game);
     load_bullet_meshes(game);
     start_particles(game);
+    load_fixture_meshes(game, false);
   };
   game.hooks.load_leveldata = [&game](const std::string&) {
     load_leveldata(game);
     load_monsters(game, true);  // the shared kinds are kept by name, so this loads them once
+    load_fixture_meshes(game, true);
     set_viewrange(game, false);
   };
   game.hooks.render_level = [&game](float x, float y) { render_level(game, x, y); };
   game.hooks.set_lights = [&game](float x, float y) { set_lights(game, x, y); };
+  game.hooks.set_viewrange = [&game](bool wholelevel) { set_viewrange(game, wholelevel); };
   // Particles and billboards go after the entities, particles first (the round draws its
-  // HUD text after this hook).
+  // HUD text after this hook); billboards are queued while the entities draw.
   game.hooks.render_hud = [&game] {
     render_particles(game);
     render_billboards(game);

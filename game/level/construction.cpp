@@ -28,6 +28,7 @@ void reset_round(Game& game) {
   a.ncamx = a.ncamy = 1.0f;
   game.progress.bolkey = false;
   game.progress.bolrune = false;
+  game.monsters.nmummies = game.monsters.nmummylimit = 0;
   game.progress.init_playerdata(game.flow.nprevstate != StateChallenge);
   game.level.ncursorx = game.level.ncursory = 1.0f;
   game.level.nstartx = 1;
