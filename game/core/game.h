@@ -13,6 +13,7 @@
 #include "game/core/game_hooks.h"
 #include "game/core/game_random.h"
 #include "game/core/game_resources.h"
+#include "game/core/hud_state.h"
 #include "game/core/language.h"
 #include "game/core/settings.h"
 #include "game/core/sound_effects.h"
@@ -24,6 +25,7 @@
 #include "game/core/player_assets.h"
 #include "game/core/round_state.h"
 #include "game/core/scene_state.h"
+#include "game/core/score_state.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -53,6 +55,9 @@ struct Game {
   GameRandom rnd;
   LevelState level;
   PlayerProgress progress;
+  // The score line's notices and what was announced; the HUD's pictures and the map view.
+  ScoreState score;
+  HudState hud;
   ActionState action;
   RoundState round;
   PlayerAssets player;

@@ -6,11 +6,13 @@
 #include "game/flow/change_scene.h"
 #include "game/flow/live_effects.h"
 #include "game/flow/loading_screen.h"
+#include "game/flow/map_screen.h"
 #include "game/flow/protect_screen.h"
 #include "game/level/construction.h"
 #include "game/creatures/mesh_bullet.h"
 #include "game/creatures/mesh_player.h"
 #include "game/render/billboards.h"
+#include "game/render/hud.h"
 #include "game/render/level_render.h"
 #include "game/render/scene_lights.h"
 
@@ -31,8 +33,14 @@ void register_game(Game& game) {
   };
   game.hooks.render_level = [&game](float x, float y) { render_level(game, x, y); };
   game.hooks.set_lights = [&game](float x, float y) { set_lights(game, x, y); };
-  // Billboards are queued while the entities draw, so they go on top of them.
-  game.hooks.render_hud = [&game] { render_billboards(game); };
+  // Billboards are queued while the entities draw, so they go on top of them; the HUD
+  // over everything.
+  game.hooks.render_hud = [&game] {
+    render_billboards(game);
+    draw_actiongui(game);
+  };
+  game.hooks.render_levelmap = [&game](int place, bool marker) { render_worldmap(game, place, marker); };
+  game.screens.Set(StateMap, do_map);
 
   game.screens.Set(StateAction, do_action);
   game.screens.Set(StateLoading, do_loading);
