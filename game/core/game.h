@@ -6,6 +6,7 @@
 #include "game/core/action_state.h"
 #include "game/core/billboards.h"
 #include "game/core/bullet_state.h"
+#include "game/core/button_state.h"
 #include "game/core/error_log.h"
 #include "game/core/flow_vars.h"
 #include "game/core/game_effects.h"
@@ -81,6 +82,8 @@ struct Game {
   BulletMeshes bulletmeshes;
   // The monster models by type and the counts the monster rules share.
   MonsterState monsters;
+  // The current screen's menu buttons.
+  ButtonState buttons;
 
   // What the rules set off outside themselves; never null (the base does nothing).
   GameEffects& fx() const { return *effects_; }
