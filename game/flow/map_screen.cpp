@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/g2_render_states.h"
+#include "engine/g2_graphics.h"
 #include "game/core/engine_input_reader.h"
 #include "game/core/game.h"
 #include "game/core/game_input.h"

@@ -6,6 +6,7 @@
 #include "game/flow/change_scene.h"
 #include "game/flow/live_effects.h"
 #include "game/flow/loading_screen.h"
+#include "game/flow/levelup_screen.h"
 #include "game/flow/map_screen.h"
 #include "game/flow/protect_screen.h"
 #include "game/level/construction.h"
@@ -41,6 +42,9 @@ void register_game(Game& game) {
   };
   game.hooks.render_levelmap = [&game](int place, bool marker) { render_worldmap(game, place, marker); };
   game.screens.Set(StateMap, do_map);
+  game.hooks.start_levelup = [&game] { start_levelup(game); };
+  game.screens.Set(StateLevelUp, do_levelup);
+  game.screens.Set(StateNameEntry, do_levelup);
 
   game.screens.Set(StateAction, do_action);
   game.screens.Set(StateLoading, do_loading);

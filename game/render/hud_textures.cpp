@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/g2_app.h"
-#include "engine/g2_font.h"
 #include "engine/g2_primitives_2d.h"
 #include "engine/g2_render.h"
 #include "engine/g2_render_2d.h"
@@ -13,6 +12,7 @@
 #include "engine/g2_texture_mgr.h"
 #include "game/core/asset_loaders.h"
 #include "game/core/game.h"
+#include "game/render/draw_text.h"
 
 namespace {
 
@@ -86,13 +86,7 @@ void draw_hudrect(Game& game, const HudRect& r) {
                                    mul(c.a(), r.tint.a())));
 }
 
-void draw_hudtext(Game& game, const HudText& t) {
-  TG2Font* font = game.res.font2 ? game.res.font2 : game.res.font;
-  if (!font || t.text.empty()) return;
-  if (game.app && game.app->RenderModes()) game.app->RenderModes()->BlendModeNormal();
-  const float sx = 2 * t.size * game.flow.nscalex, sy = 2 * t.size * game.flow.nscaley;
-  font->Print(t.x * game.flow.nscalex, t.y * game.flow.nscaley, sx, sy, TG2Color(255, 255, 255, 255), t.text);
-}
+void draw_hudtext(Game& game, const HudText& t) { draw_text(game, t.text, false, t.size, t.y, t.x); }
 
 void draw_hudframe(Game& game, const HudFrame& f) {
   for (const HudRect& r : f.rects) draw_hudrect(game, r);

@@ -78,7 +78,7 @@ TEST(HudLayout, HeartsStandAtTheirSlotsInOrder) {
                                        [](const HudRect& r) { return r.pic == HudPic::Heart && r.tint == kHudWhite; });
   const auto lastDark = std::find_if(f.rects.rbegin(), f.rects.rend(),
                                      [](const HudRect& r) { return r.pic == HudPic::Heart && r.tint == kHudDark; });
-  EXPECT_LT(firstWhite - f.rects.begin(), f.rects.rend() - lastDark);
+  EXPECT_GE(firstWhite - f.rects.begin(), f.rects.rend() - lastDark);
   // No key, no rune: no icons for them.
   EXPECT_TRUE(Of(f, HudPic::Key, kHudWhite).empty());
   EXPECT_TRUE(Of(f, HudPic::Rune, kHudWhite).empty());

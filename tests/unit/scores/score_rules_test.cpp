@@ -7,6 +7,7 @@
 #include "game/core/progress.h"
 #include "game/core/score_state.h"
 #include "game/flow/levelup_shop.h"
+#include "game/level/start_game.h"
 #include "game/scores/rank_table.h"
 #include "game/scores/score_check.h"
 #include "support/game_fixture.h"
@@ -82,8 +83,14 @@ TEST_F(ScoreGame, AGainShowsTheNoticeForFourSecondsAndANewGameForgetsTheRank) {
     t = {9000, 8000, 7000, 6000, 5500, 5400, 5300, 5200, 5150, 5100};
     return true;
   };
-  add_score(*game, 50);
-  EXPECT_EQ(game->score.nnotice, "New local highscore entry: 8");
+  add_score(*game, 50);  // 5140
+  EXPECT_EQ(game->score.nnotice, "New local highscore entry: 10");
+  // A new game announces its ranks again.
+  start_game(*game);
+  game->progress.nscore.set_shown(4990);
+  game->score.nnoticetime = 0;
+  add_score(*game, 60);
+  EXPECT_EQ(game->score.nnotice, "New Rank received, find a LevelUp-Sphere");
 }
 
 TEST(RankTable, LookupsStayInsideTheTable) {
