@@ -13,6 +13,7 @@
 #include "game/creatures/mesh_bullet.h"
 #include "game/creatures/mesh_player.h"
 #include "game/render/billboards.h"
+#include "game/render/buttons.h"
 #include "game/render/hud.h"
 #include "game/render/level_render.h"
 #include "game/render/scene_lights.h"
@@ -43,6 +44,10 @@ void register_game(Game& game) {
   game.hooks.render_levelmap = [&game](int place, bool marker) { render_worldmap(game, place, marker); };
   game.screens.Set(StateMap, do_map);
   game.hooks.start_levelup = [&game] { start_levelup(game); };
+  // The shop's buttons fly in like every menu's; the menus install the same when they
+  // come, this only fills the gap until then.
+  if (!game.hooks.advance_buttons)
+    game.hooks.advance_buttons = [&game](const StepTime& s) { update_buttons(game, s.dt); };
   game.screens.Set(StateLevelUp, do_levelup);
   game.screens.Set(StateNameEntry, do_levelup);
 

@@ -10,7 +10,11 @@
 #include "game/creatures/mesh_player.h"
 #include "game/flow/change_scene.h"
 #include "game/flow/game_session.h"
+#include "game/flow/levelup_screen.h"
 #include "game/flow/map_screen.h"
+#include "game/render/hud_layout.h"
+#include "game/render/level_map.h"
+#include "engine/g2_texture_2d_rt.h"
 #include "game/flow/my_app.h"
 #include "game/level/level_loading.h"
 #include "platform/clock.h"
@@ -132,7 +136,7 @@ TEST_P(HudScreens, TheHudTheShopAndTheMapAreOnScreen) {
        ++i)
     Tick();
   enter_userlevel(g, "e2e_hud");
-  Ticks(120);
+  Ticks(60);
   ASSERT_EQ(g.flow.nstate, StateAction);
   MeshPlayer* player = mesh_player(g);
   ASSERT_NE(player, nullptr);
@@ -155,22 +159,72 @@ TEST_P(HudScreens, TheHudTheShopAndTheMapAreOnScreen) {
   g.flow.nnextstate = StateAction;
   g.flow.nstate = StateLevelUp;
   reset_scenetime(g);
-  Ticks(90);
+  Ticks(60);
   const platform::ImageRGBA shop = Shot("levelup_shop");
   EXPECT_EQ(g.flow.nstate, StateLevelUp);
-  // The four data boxes stand where they are laid out.
-  EXPECT_GT(CountNear(shop, s, 108, 130, 364, 181, 0, 0, 0, 40), -1);
+  ASSERT_EQ(g.buttons.nbuttons.size(), 5u);
+  for (const TButtonRec& b : g.buttons.nbuttons) EXPECT_TRUE(b.enabled);
+  // The buttons have flown in to their places; the first data box holds the name.
+  EXPECT_FLOAT_EQ(g.buttons.nbuttons[2].x, 590);
+  EXPECT_FLOAT_EQ(g.buttons.nbuttons[4].y, 680);
+  // One purchase, then every button dims and a second click buys nothing.
+  EXPECT_TRUE(levelup_click(g, 0));
+  EXPECT_FALSE(levelup_click(g, 0));
+  EXPECT_EQ(p.nrank, 2);
+  EXPECT_EQ(p.nmaxhearts, 6);
+  for (const TButtonRec& b : g.buttons.nbuttons) EXPECT_FALSE(b.enabled);
+  Shot("levelup_shop_spent");
 
   // Leaving: Escape after the first second puts the hero off the shrine.
   g.flow.bolescheld = true;
   Tick();
   EXPECT_EQ(g.flow.nstate, StateAction);
 
-  // The map view.
+  // The map view, and its end after its time.
   start_map(g, 7, 7);
-  Ticks(20);
-  const platform::ImageRGBA map = Shot("map_view");
+  Ticks(10);
+  Shot("map_view");
   EXPECT_EQ(g.flow.nstate, StateMap);
+  gameClock.Advance(16 * 1000000ull);
+  Ticks(2);
+  EXPECT_EQ(g.flow.nstate, StateAction);
+
+  // The minimap of a 3-cell fixture read back from "Map": 8 x 8 pixels a cell.
+  LevelState& lv = g.level;
+  lv.levelmitte.clear();
+  lv.levelvorne.clear();
+  lv.nmapmaxx = lv.nmapmaxy = 16;
+  lv.levelmitte.set(2, 3, 1);    // rope
+  lv.levelmitte.set(4, 3, 200);  // block
+  lv.levelmitte.set(6, 3, 255);  // start
+  lv.levelmitte.set(8, 3, 52);   // monster
+  lv.levelvorne.set(10, 3, 221); // exit
+  TG2Texture2DRT* rt = draw_Minimap(g);
+  ASSERT_NE(rt, nullptr);
+  TG2Graphics* gfx = app.Gfx();
+  platform::ImageRGBA mini;
+  mini.width = mini.height = 128;
+  gfx->SetRenderTargetTexture2D(rt);
+  ASSERT_TRUE(gfx->Device()->ReadPixels({0, 0, 128, 128}, mini.pixels));
+  gfx->SetRenderTargetDefault();
+  platform::WritePNGFile((out / ("minimap_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png")).string(),
+                         mini);
+  struct Probe {
+    int x, y;
+    TG2Color c;
+  };
+  const int row = 127 - 8 * 3 + 4;  // the middle of row 3
+  const Probe probes[] = {
+      {1, 1, kMinimapBack},           {22, row, kMinimapRope},     {23, row, kMinimapRope},
+      {21, row, kMinimapBack},        {16, row, kMinimapBack},     {36, row, kMinimapBlock},
+      {52, row, kMinimapStart},       {68, row, kMinimapMonster},  {84, row, kMinimapExit},
+  };
+  for (const Probe& pr : probes) {
+    const uint8_t* px = mini.at(pr.x, pr.y);
+    EXPECT_NEAR(px[0], pr.c.r(), 3) << pr.x << "," << pr.y;
+    EXPECT_NEAR(px[1], pr.c.g(), 3) << pr.x << "," << pr.y;
+    EXPECT_NEAR(px[2], pr.c.b(), 3) << pr.x << "," << pr.y;
+  }
   session->Close();
 }
 
