@@ -136,7 +136,7 @@ TEST_P(HudScreens, TheHudTheShopAndTheMapAreOnScreen) {
        ++i)
     Tick();
   enter_userlevel(g, "e2e_hud");
-  Ticks(30);
+  Ticks(60);  // past the round's fade-in
   ASSERT_EQ(g.flow.nstate, StateAction);
   MeshPlayer* player = mesh_player(g);
   ASSERT_NE(player, nullptr);
@@ -159,7 +159,7 @@ TEST_P(HudScreens, TheHudTheShopAndTheMapAreOnScreen) {
   g.flow.nnextstate = StateAction;
   g.flow.nstate = StateLevelUp;
   reset_scenetime(g);
-  Ticks(40);  // the buttons fly 1000 units a second: the farthest is home in 0.7 s
+  Ticks(60);  // the buttons home (0.7 s) and past the first second, when Escape may leave
   const platform::ImageRGBA shop = Shot("levelup_shop");
   EXPECT_EQ(g.flow.nstate, StateLevelUp);
   ASSERT_EQ(g.buttons.nbuttons.size(), 5u);
