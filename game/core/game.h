@@ -6,6 +6,7 @@
 #include "game/core/action_state.h"
 #include "game/core/billboards.h"
 #include "game/core/bullet_state.h"
+#include "game/core/button_state.h"
 #include "game/core/error_log.h"
 #include "game/core/fixture_state.h"
 #include "game/core/flow_vars.h"
@@ -14,6 +15,7 @@
 #include "game/core/game_hooks.h"
 #include "game/core/game_random.h"
 #include "game/core/game_resources.h"
+#include "game/core/hud_state.h"
 #include "game/core/language.h"
 #include "game/core/settings.h"
 #include "game/core/sound_effects.h"
@@ -26,6 +28,7 @@
 #include "game/core/player_assets.h"
 #include "game/core/round_state.h"
 #include "game/core/scene_state.h"
+#include "game/core/score_state.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -55,6 +58,9 @@ struct Game {
   GameRandom rnd;
   LevelState level;
   PlayerProgress progress;
+  // The score line's notices and what was announced; the HUD's pictures and the map view.
+  ScoreState score;
+  HudState hud;
   ActionState action;
   RoundState round;
   PlayerAssets player;
@@ -82,6 +88,8 @@ struct Game {
   MonsterState monsters;
   // The models of traps, gates, breakable walls, statues and items, and the gate wings.
   FixtureState fixtures;
+  // The current screen's menu buttons.
+  ButtonState buttons;
 
   // What the rules set off outside themselves; never null (the base does nothing).
   GameEffects& fx() const { return *effects_; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +58,9 @@ struct GameHooks {
   std::function<void()> load_local_scores;
   std::function<void()> load_statistics;
   std::function<void()> online_startup;
+  // The local high-score table's ten displayed scores, best first; false while there is
+  // no table (the score check then announces no places).
+  std::function<bool(std::array<int32_t, 10>& scores)> local_highscores;
   // Called with the finished frame before it is shown (screenshots, recordings).
   std::function<void()> before_present;
 

@@ -4,6 +4,7 @@
 #include "game/core/guard.h"
 #include "game/creatures/mesh_monster.h"
 #include "game/creatures/mesh_monster_detail.h"
+#include "game/scores/score_check.h"
 
 using namespace monster_detail;
 
@@ -72,7 +73,7 @@ void MeshMonster::Hit(int32_t nhitArt) {
     play(game, pain_sound(ntyp, game.progress.nwelt), *this);
     if (nenergy > 0) return;
     status = sterben;
-    game.progress.nscore.add(kKillScore);
+    add_score(game, kKillScore);
     nart2 = game.Random(3);
     death_pose();
     if (ntyp == MonsterMummy) game.monsters.nmummies = std::max(0, game.monsters.nmummies - 1);

@@ -6,6 +6,8 @@
 #include "game/flow/change_scene.h"
 #include "game/flow/live_effects.h"
 #include "game/flow/loading_screen.h"
+#include "game/flow/levelup_screen.h"
+#include "game/flow/map_screen.h"
 #include "game/flow/protect_screen.h"
 #include "game/level/construction.h"
 #include "game/creatures/mesh_bullet.h"
@@ -13,6 +15,8 @@
 #include "game/creatures/mesh_item.h"
 #include "game/creatures/mesh_player.h"
 #include "game/render/billboards.h"
+#include "game/render/buttons.h"
+#include "game/render/hud.h"
 #include "game/render/level_render.h"
 #include "game/render/particle_effects.h"
 #include "game/render/scene_lights.h"
@@ -40,12 +44,22 @@ void register_game(Game& game) {
   game.hooks.render_level = [&game](float x, float y) { render_level(game, x, y); };
   game.hooks.set_lights = [&game](float x, float y) { set_lights(game, x, y); };
   game.hooks.set_viewrange = [&game](bool wholelevel) { set_viewrange(game, wholelevel); };
-  // Particles and billboards go after the entities, particles first (the round draws its
-  // HUD text after this hook); billboards are queued while the entities draw.
+  // Particles and billboards go after the entities, particles first; billboards are
+  // queued while the entities draw, so they go on top of them; the HUD over everything.
   game.hooks.render_hud = [&game] {
     render_particles(game);
     render_billboards(game);
+    draw_actiongui(game);
   };
+  game.hooks.render_levelmap = [&game](int place, bool marker) { render_worldmap(game, place, marker); };
+  game.screens.Set(StateMap, do_map);
+  game.hooks.start_levelup = [&game] { start_levelup(game); };
+  // The shop's buttons fly in like every menu's; the menus install the same when they
+  // come, this only fills the gap until then.
+  if (!game.hooks.advance_buttons)
+    game.hooks.advance_buttons = [&game](const StepTime& s) { update_buttons(game, s.dt); };
+  game.screens.Set(StateLevelUp, do_levelup);
+  game.screens.Set(StateNameEntry, do_levelup);
 
   game.screens.Set(StateAction, do_action);
   game.screens.Set(StateLoading, do_loading);

@@ -10,5 +10,7 @@ void start_game(Game& game) {
     game.level.bolUserLevel = false;
     game.progress.new_game();
     game.progress.nlevel = 0;
+    // Ranks are announced afresh in every game (high-score places are not).
+    game.score.nlastrank = 0;
   });
 }

@@ -105,6 +105,7 @@ void load_level_gamedata(Game& game, LevelAssets& a) {
     a.plankszu = a.slots[SlotPlanks].diffuse;
     a.planksoffen = load_texture(game, "tor-bretteroffen.png");
     fill_slot(game, a.slots[SlotLevelUp], {0, "levelup.x", "levelup.png", "", ""}, false, true);
+    fill_slot(game, a.slots[SlotLevelUpArch], {0, "upgradebogen.x", "upgradebogen.png", "", ""}, false, true);
   });
   guard(game.errorlog, "Error loading gamedata bullet meshes", [&] {
     fill_slot(game, a.slots[SlotSwitch], {0, "schalter.x", "schalter.jpg", "schalter-bump.jpg", "schalter-mask.jpg"},

@@ -36,6 +36,7 @@ enum LevelSlot : int {
   SlotSwitch,                    // 193, 194
   SlotFiller1, SlotFiller6 = SlotFiller1 + 5,
   SlotLevelUp,
+  SlotLevelUpArch,  // the shrine's arch around the sphere
   SlotCount
 };
 

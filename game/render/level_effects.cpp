@@ -19,6 +19,7 @@
 #include "game/render/level_pieces.h"
 #include "game/render/level_render.h"
 #include "game/render/level_render_cache.h"
+#include "game/render/levelup_shrine.h"
 #include "game/render/scene_lights.h"
 
 namespace {
@@ -139,8 +140,7 @@ void render_leveleffects(Game& game, float x, float y) {
           const int32_t code = shown_code(game, L, c, r);
           if (code == 229) {
             set_lights(game, float(c), float(r));
-            draw_slot(game, cache, SlotLevelUp,
-                      G2MatScaling(0.125f, 0.125f, 0.125f) * G2MatTranslation(float(c), float(r), float(L) - 1));
+            render_levelup(game, float(c), float(r), float(L) - 1);
           } else if (code == 252) {
             set_lights(game, float(c), float(r));
             draw_slot(game, cache, SlotDeco1 + 17,
