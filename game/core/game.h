@@ -20,6 +20,7 @@
 #include "game/core/spawn_factories.h"
 #include "game/core/screen_table.h"
 #include "game/core/level_state.h"
+#include "game/core/menu_state.h"
 #include "game/core/monster_state.h"
 #include "game/core/progress.h"
 #include "game/core/player_assets.h"
@@ -79,6 +80,8 @@ struct Game {
   MonsterState monsters;
   // The current screen's menu buttons.
   ButtonState buttons;
+  // The menus' demo level camera, the mouse, the loading tips.
+  MenuState menu;
 
   // What the rules set off outside themselves; never null (the base does nothing).
   GameEffects& fx() const { return *effects_; }
