@@ -48,6 +48,8 @@ void do_pause(Game& game) {
       end_game(game);
       return;
     }
+    // The frozen scene stays as it was: no fade from black over it.
+    f.bolscreenstarted = true;
     screen_frame(game, "Pause", [&] {
       const float sx = f.nscalex, sy = f.nscaley;
       if (f.nprevstate == StateAction) draw_action_scene(game);
