@@ -34,6 +34,18 @@ void Log(Game& game, const char* what, std::string_view routine, std::string_vie
 // core is gone with them, and the borrowed pointers must not be followed.
 bool EngineGone(const Game& game) { return game.app && game.app->EngineStopped(); }
 
+// A close request (the window, SIGTERM) while a scene's assets load: loading them all
+// would keep a closing game busy for many seconds, so the rest is skipped and the frame
+// loop ends after this tick. Said once.
+bool Closing(Game& game) {
+  if (!game.hooks.quit_requested || !game.hooks.quit_requested()) return false;
+  if (!game.flow.bolloadstopped) {
+    game.flow.bolloadstopped = true;
+    game.errorlog.write_errorlog_shared("Loading stopped: the game is closing");
+  }
+  return true;
+}
+
 TG2MeshMgr* MeshMgr(const Game& game, bool temp) {
   return EngineGone(game) ? nullptr : temp ? game.res.meshestemp : game.res.meshes;
 }
@@ -56,6 +68,7 @@ TG2Mesh* LoadMesh(Game& game, std::string_view name, bool temp) {
     }
     const std::string sname(name);
     if (TG2Mesh* held = mgr->FindMesh(sname)) return held;
+    if (Closing(game)) return nullptr;
 
     if (!StaysInData(name)) {
       Log(game, "File not found", routine, DataPath(name));
@@ -96,6 +109,7 @@ TG2Texture2DBase* LoadTexture(Game& game, std::string_view name, bool force, boo
     if (temp || !force) {
       if (TG2Texture2DBase* held = mgr->FindTexture(sname)) return held;
     }
+    if (Closing(game)) return nullptr;
     if (!StaysInData(name)) {
       Log(game, "File not found", routine, path);
       return nullptr;

@@ -22,6 +22,7 @@ struct FlowVars {
   bool bolfadein = false;
   bool bolenginelock = false;  // while set, factories for `engine` create nothing
   bool bolLoading = false;     // start-up or a transition loading assets: no factory creates anything
+  bool bolloadstopped = false; // the window asked to close while assets loaded; the rest was skipped
   bool bolbonuslock = false;   // the same for `bonusengine`
   bool bolnameprompt = false;
   int32_t nhoverbutton = -1;

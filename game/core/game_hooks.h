@@ -15,6 +15,8 @@ struct GameHooks {
   // Closes the main window: the frame loop ends after the current tick and the game shuts
   // down in order. Never tear anything down from inside a tick.
   std::function<void()> close_main_window;
+  // The window was asked to close (close button, SIGTERM): long loads stop early.
+  std::function<bool()> quit_requested;
 
   // Update step.
   std::function<void(const StepTime&)> advance_buttons;    // menu buttons

@@ -70,6 +70,7 @@ bool GameSession::Start(std::string* error) {
   platform::IWindow* win = m_Window.get();
   g.hooks.pump = [win] { win->Pump(); };
   g.hooks.close_main_window = [win] { win->RequestQuit(); };
+  g.hooks.quit_requested = [win] { return win->QuitRequested(); };
   m_Restore = std::make_unique<Restore>(g);
   m_Window->AddListener(m_Restore.get());
 
@@ -101,6 +102,7 @@ void GameSession::Close() {
   if (m_Window && m_Restore) m_Window->RemoveListener(m_Restore.get());
   m_Game->hooks.pump = nullptr;
   m_Game->hooks.close_main_window = nullptr;
+  m_Game->hooks.quit_requested = nullptr;
   m_Game.reset();
   m_Restore.reset();
   m_Window.reset();

@@ -28,5 +28,10 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("replayed %d inputs\n", count);
+  // An empty or renamed corpus would otherwise pass while checking nothing.
+  if (count == 0) {
+    std::fprintf(stderr, "no input replayed: the corpus is missing or empty\n");
+    return 1;
+  }
   return 0;
 }

@@ -26,9 +26,13 @@ namespace levelscene {
 
 namespace fs = std::filesystem;
 
+// A stand-in only where the generated tree has no such file. The folder's entries are
+// links into the build's data tree, so copying over one would write through the link
+// and change the game's own data.
 inline void CopyAs(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (fs::exists(fs::symlink_status(to, ec))) return;
+  fs::copy_file(from, to, ec);
 }
 
 // The game folder: the generated "Data" entries linked in, plus stand-ins for the meshes

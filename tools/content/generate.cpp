@@ -5,13 +5,14 @@
 
 #include "tools/content/content_tree.h"
 #include "tools/content/editor_assets.h"
-#include "tools/content/fallback_level.h"
 #include "tools/content/fonts.h"
 #include "tools/content/game_data.h"
 #include "tools/content/hero_model.h"
+#include "tools/content/levels_world1.h"
 #include "tools/content/ini_files.h"
 #include "tools/content/monsters.h"
 #include "tools/content/particles.h"
+#include "tools/content/screens.h"
 #include "tools/content/sounds.h"
 #include "tools/content/world_tiles.h"
 
@@ -31,6 +32,7 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   stage("ini", [&] { WriteIniFiles(tree); });
   stage("fonts", [&] { WriteFonts(tree); });
   stage("editor", [&] { WriteEditorAssets(tree); });
+  stage("screens", [&] { WriteScreens(tree); });
   stage("particles", [&] { WriteParticles(tree); });
   stage("hero", [&] { hero::WriteHeroFiles(tree); });
   stage("worlds", [&] {
@@ -40,8 +42,7 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   stage("monsters", [&] { WriteMonsters(tree); });
   stage("sounds", [&] { WriteSounds(tree); });
   stage("music", [&] { WriteMusic(tree); });
-  // Last, so designed levels written above take precedence.
-  stage("fallback level", [&] { WriteFallbackLevel(tree); });
+  stage("levels", [&] { WriteWorld1Levels(tree); });
 }
 
 }  // namespace content

@@ -135,8 +135,6 @@ TEST_F(Autoplay, WalksToTheExitAndARecordingReplaysIt) {
                              "until StateBonusTally within 600\n"
                              "release down\n";
   const PlayResult first = Play(script, "--seed 7 --record '" + out + "run.rec'");
-  if (first.code != 0 && first.out.find("\"cell\":[2,5]") != std::string::npos)
-    GTEST_SKIP() << "the hero does not move: this build has no player controller yet";
   ASSERT_EQ(first.code, 0) << first.err << first.out;
   EXPECT_NE(first.out.find("\"state\":\"StateBonusTally\""), std::string::npos);
   const PlayResult again = Play(script, "--replay '" + out + "run.rec'");

@@ -52,6 +52,8 @@ TEST(Startup, RunsFromAnyFolderAndEndsCleanlyOnSigterm) {
   const std::string log = std::string(PELMORA_BIN_DIR) + "/G2Log.txt";
   ASSERT_TRUE(std::filesystem::exists(bin)) << bin;
   std::filesystem::remove(log);
+  // A previous run's error log would let the checks below pass on old lines.
+  std::filesystem::remove(std::string(PELMORA_BIN_DIR) + "/Errorlog.txt");
   const std::string cwd = std::string(PELMORA_TEST_OUTPUT) + "/startup_cwd";
   std::filesystem::create_directories(cwd);
 

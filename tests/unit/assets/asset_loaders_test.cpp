@@ -143,6 +143,24 @@ TEST_F(AssetLoaders, TexturesComeFromTheSearchedFileUnderTheAskedName) {
   EXPECT_TRUE(Logged("Error load_texture Data\\particles\\smoke2.png"));
 }
 
+TEST_F(AssetLoaders, AskedToCloseLoadsNothingNewButKeepsWhatIsHeld) {
+  TG2Texture2DBase* held = load_texture(*game, "Common.png");
+  ASSERT_NE(held, nullptr);
+  bool closing = true;
+  game->hooks.quit_requested = [&] { return closing; };
+  EXPECT_EQ(load_texture(*game, "Common.png"), held);
+  EXPECT_EQ(load_texture(*game, "Marble.png"), nullptr);
+  EXPECT_EQ(load_texturetemp(*game, "Marble.png"), nullptr);
+  EXPECT_EQ(load_mesh(*game, "welt2\\Tor.x"), nullptr);
+  EXPECT_EQ(game->res.textures->Count(), 1u);
+  const std::string log = ErrorLogText();
+  const size_t first = log.find("Loading stopped: the game is closing");
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find("Loading stopped", first + 1), std::string::npos) << "said once";
+  closing = false;
+  EXPECT_NE(load_texture(*game, "Marble.png"), nullptr);
+}
+
 TEST_F(AssetLoaders, CompanionNamesFollowTheColourTexture) {
   EXPECT_EQ(companion_name("marble.jpg", "-bump"), "marble-bump.jpg");
   EXPECT_EQ(companion_name("marble.png", "-mask"), "marble-mask.png");

@@ -23,7 +23,12 @@ struct Loaded {
 
 inline Loaded LoadX(const std::filesystem::path& file) {
   Loaded r;
-  std::filesystem::path logPath = std::filesystem::path(PELMORA_TEST_OUTPUT) / ("content-meshlog-" + file.filename().string() + ".txt");
+  // Tests run as parallel processes and may load the same mesh: the log is named for the
+  // running test too, so no test reads another's.
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string owner = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+  std::filesystem::path logPath =
+      std::filesystem::path(PELMORA_TEST_OUTPUT) / ("content-meshlog-" + owner + "-" + file.filename().string() + ".txt");
   std::filesystem::remove(logPath);
   {
     TG2Log log(logPath.string());

@@ -239,6 +239,18 @@ TEST_F(IniFolder, FailedWriteLeavesFileAndReportsIt) {
   for (auto& e : fs::directory_iterator(dir / "Ini")) EXPECT_EQ(e.path().filename(), "Game.ini");
 }
 
+TEST_F(IniFolder, BlockedTemporaryFileFailsTheWriteForEveryUser) {
+  // A folder where the temporary copy must go stops the write even for root, so this
+  // runs where the permission test above cannot.
+  Put("Ini/Game.ini", kGame);
+  const fs::path blocker = dir / ("Ini/Game.ini.tmp" + std::to_string(::getpid()));
+  fs::create_directories(blocker);
+  EXPECT_FALSE(ini::WriteInteger(*files, "Ini\\Game.ini", "Sound", "VolMusic", 1));
+  EXPECT_EQ(Get("Ini/Game.ini"), kGame);
+  EXPECT_TRUE(fs::is_directory(blocker));
+  fs::remove(blocker);
+}
+
 TEST_F(IniFolder, UnreadableFileIsNotOverwritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads anything";
   Put("Ini/Game.ini", kGame);
