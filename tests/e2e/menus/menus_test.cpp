@@ -21,6 +21,7 @@ std::string Read(const std::string& path) {
 struct MenuRun {
   const char* size;
   bool intoLevel;  // also a level, the pause in both forms and the game's end
+  friend void PrintTo(const MenuRun& r, std::ostream* os) { *os << r.size; }
 };
 
 // The real game through the autoplay driver, from start-up to quitting by the menu, with
@@ -66,12 +67,13 @@ TEST_P(MenusE2E, ThroughTheMenusAndQuit) {
     script +=
         "click 500 250\n"   // NewGame: the briefing and the challenge pass, into the level
         "until StateAction within 2000\n"
+        "wait 50\n"         // the hero steps in before he listens to keys
         "tap p\n"
         "expect state == StatePause\n"
         "shot " + out + "pause.png\n"
         "tap p\n"
         "expect state == StateAction\n"
-        "wait 100\n"        // the quit key counts from the round's third second
+        "wait 60\n"         // the quit key counts from the round's third second
         "tap escape\n"      // asks first
         "expect state == StatePauseQuit\n"
         "shot " + out + "pause_quit.png\n"
