@@ -1,10 +1,15 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/g2_math.h"
+#include "game/core/game_state.h"
+
+struct Game;
 
 // One menu button. Positions are in the virtual 1024 x 768 layout; the button flies from
 // where it is to its target.
@@ -26,6 +31,9 @@ struct ButtonState {
   static constexpr size_t kMaxButtons = 20;
   std::vector<TButtonRec> nbuttons;
   TG2Color nhovercolor{255, 170, 0, 255};
+  // What a click on button `index` does, per game state; the screen that owns a state
+  // registers it. A click with nothing registered does nothing.
+  std::array<std::function<void(Game&, int32_t index)>, kStateCount> onclick{};
   // Menu pictures already reported missing, so each is logged once per run.
   std::set<std::string> missingpictures;
 };

@@ -22,6 +22,7 @@
 #include "game/core/spawn_factories.h"
 #include "game/core/screen_table.h"
 #include "game/core/level_state.h"
+#include "game/core/menu_state.h"
 #include "game/core/monster_state.h"
 #include "game/core/particle_state.h"
 #include "game/core/progress.h"
@@ -90,6 +91,8 @@ struct Game {
   FixtureState fixtures;
   // The current screen's menu buttons.
   ButtonState buttons;
+  // The menus' demo level camera, the mouse, the loading tips.
+  MenuState menu;
 
   // What the rules set off outside themselves; never null (the base does nothing).
   GameEffects& fx() const { return *effects_; }

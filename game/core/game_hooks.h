@@ -77,6 +77,14 @@ struct GameHooks {
   // Places the scene lights for an entity about to be drawn at tomb point (x, y).
   std::function<void(float x, float y)> set_lights;
 
+  // The menus' ways into the parts that own them: the editor with a fresh level, the last
+  // game loaded and played, the file chooser over saved games (true) or user levels.
+  std::function<void()> start_edit;
+  std::function<void()> continue_game;
+  std::function<void(bool savegames)> open_chooser;
+  // The finished game's score earns a place in a table (then `enterscore` takes over).
+  std::function<bool()> score_qualifies;
+
   // A black rectangle over the whole back buffer with this alpha (0..255).
   std::function<void(uint8_t alpha)> draw_fade_overlay;
 };

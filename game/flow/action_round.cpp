@@ -205,6 +205,8 @@ void do_action(Game& game) {
   });
 }
 
+void draw_action_scene(Game& game) { draw_round(game, mesh_player(game)); }
+
 void end_action(Game& game) {
   guard(game.errorlog, "Error end action", [&] {
     set_timer_enabled(game, false);

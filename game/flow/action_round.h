@@ -10,6 +10,9 @@ void start_action(Game& game, bool bolLoadGame);
 // level, the entities, the HUD, the hints, the map and the low frame-rate warning. Faults
 // write "Fehler Do_action".
 void do_action(Game& game);
+// The round's scene as it stands (camera, level, entities, HUD, hints) inside a frame
+// someone else opened: the pause and game-over screens draw the frozen tomb with it.
+void draw_action_scene(Game& game);
 // Game over (the player's death animation ended): one heart less, StateGameOver with its
 // music, frozen.
 void end_action(Game& game);

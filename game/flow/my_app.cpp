@@ -21,6 +21,8 @@
 #include "game/core/guard.h"
 #include "game/flow/change_scene.h"
 #include "game/flow/loading_screen.h"
+#include "game/flow/menu_input.h"
+#include "engine/g2_input.h"
 #include "game/flow/render_frame.h"
 #include "game/flow/scene_setup.h"
 #include "game/flow/start_params.h"
@@ -102,6 +104,24 @@ void TMyApp::OnKeyUp(uint8_t key) {
     TG2App::OnKeyUp(key);
     if (key == m_Game.settings.keyescape) m_Game.flow.bolescheld = false;
     if (key == m_Game.settings.keypause) m_Game.flow.bolpauseheld = false;
+  });
+}
+
+void TMyApp::OnMouseDown(uint8_t button) {
+  Shield([&] {
+    TG2App::OnMouseDown(button);
+    if (!PlugInput()) return;
+    const TG2Point p = PlugInput()->MousePos();
+    form_mouse_down(m_Game, float(p.X), float(p.Y));
+  });
+}
+
+void TMyApp::OnMouseMove(TG2Point shift) {
+  Shield([&] {
+    TG2App::OnMouseMove(shift);
+    if (!PlugInput()) return;
+    const TG2Point p = PlugInput()->MousePos();
+    form_mouse_move(m_Game, float(p.X), float(p.Y));
   });
 }
 

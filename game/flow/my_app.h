@@ -17,6 +17,8 @@ public:
   void OnUpdate() override;
   void OnKeyDown(uint8_t key) override;
   void OnKeyUp(uint8_t key) override;
+  void OnMouseDown(uint8_t button) override;
+  void OnMouseMove(TG2Point shift) override;
   TG2Result Initialize() override;
   TG2Result Finalize() override;
 

@@ -9,6 +9,16 @@
 #include "game/flow/levelup_screen.h"
 #include "game/flow/map_screen.h"
 #include "game/flow/protect_screen.h"
+#include "game/flow/credits_screen.h"
+#include "game/flow/extras_screen.h"
+#include "game/flow/gameover_screen.h"
+#include "game/flow/help_screen.h"
+#include "game/flow/main_menu.h"
+#include "game/flow/menu_input.h"
+#include "game/flow/options_screen.h"
+#include "game/flow/pause_screen.h"
+#include "game/flow/results_screen.h"
+#include "game/render/buttons.h"
 #include "game/level/construction.h"
 #include "game/creatures/mesh_bullet.h"
 #include "game/creatures/mesh_falle.h"
@@ -64,6 +74,19 @@ void register_game(Game& game) {
   game.screens.Set(StateAction, do_action);
   game.screens.Set(StateLoading, do_loading);
   game.screens.Set(StateLevelDamaged, do_protect);
+  game.screens.Set(StateMainMenu, do_menu);
+  game.screens.Set(StateGameMenu, do_menu);
+  game.screens.Set(StateExtras, do_extras);
+  game.screens.Set(StateOptions, do_options);
+  game.screens.Set(StateHelp, do_help);
+  game.screens.Set(StateCredits, do_credits);
+  game.screens.Set(StateResults, do_success);
+  game.screens.Set(StateGameOver, do_over);
+  game.screens.Set(StatePause, do_pause);
+  game.screens.Set(StatePauseQuit, do_pause);
+  game.hooks.start_menu = [&game] { start_menu(game, false); };
+  game.hooks.advance_buttons = [&game](const StepTime& step) { update_buttons(game, step.dt); };
+  register_menu_clicks(game);
   game.hooks.end_cutscene = [&game] { end_cutscene(game); };
   // This build has no cutscene player: every cutscene is over as soon as it starts.
   if (!game.hooks.load_cutscene) game.hooks.load_cutscene = [](const std::string&) { return false; };

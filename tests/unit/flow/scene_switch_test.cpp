@@ -4,6 +4,8 @@
 #include "game/core/settings.h"
 #include "game/flow/action_round.h"
 #include "game/flow/change_scene.h"
+#include "game/flow/game_menu.h"
+#include "game/flow/main_menu.h"
 #include "game/flow/registration.h"
 #include "game/level/level_loading.h"
 #include "game/creatures/mesh_player.h"
@@ -53,8 +55,16 @@ TEST_F(SceneSwitch, CutscenesEndOnceAndTheGameMovesOn) {
   StartApp();
   EXPECT_EQ(game->flow.nstate, StateCutscene);
   Frames(5);
-  EXPECT_EQ(game->flow.nstate, StateAction);
+  // The main menu over the one level there is, which has no hero in it.
+  EXPECT_EQ(game->flow.nstate, StateMainMenu);
   EXPECT_EQ(game->progress.nwelt, 1);
+  EXPECT_EQ(game->progress.nlevel, 1);
+  EXPECT_EQ(mesh_player(*game), nullptr);
+  // "StartGame", "NewGame": the briefing ends at once and the level starts.
+  mainmenu_click(*game, 0);
+  gamemenu_click(*game, 0);
+  Frames(5);
+  EXPECT_EQ(game->flow.nstate, StateAction);
   EXPECT_EQ(game->progress.nlevel, 1);
   ASSERT_NE(mesh_player(*game), nullptr);
   EXPECT_FLOAT_EQ(mesh_player(*game)->x, 2);
@@ -73,20 +83,23 @@ TEST_F(SceneSwitch, CutscenesEndOnceAndTheGameMovesOn) {
   EXPECT_EQ(later, stops) << "the end of a cutscene ran again";
 }
 
-// A refused campaign level shows the refusal screen, and Escape leaves it (today: to the
-// main menu, which without menus ends the game).
+// A refused campaign level shows the refusal screen, and Escape leaves it for the main
+// menu (over no demo level: there is none).
 TEST_F(SceneSwitch, ARefusedLevelHasAScreenEscapeLeaves) {
   game->settings.XScene = false;
   StartApp();  // no level files at all
   Frames(5);
+  EXPECT_EQ(game->flow.nstate, StateMainMenu);
+  enter_level(*game, 1, 1);
+  Frames(1);
   EXPECT_EQ(game->flow.nstate, StateLevelDamaged);
   Frames(3);
   EXPECT_EQ(game->flow.nstate, StateLevelDamaged);
-  EXPECT_EQ(closed, 0);
   game->flow.bolescheld = true;
   Frames(1);
-  EXPECT_EQ(closed, 1);
   EXPECT_EQ(game->flow.nstate, StateMainMenu);
+  EXPECT_EQ(closed, 0);
+  EXPECT_FALSE(game->menu.bolmenulevel);
 }
 
 TEST_F(SceneSwitch, TheExitLeadsToTheTallyAndTheTallyToTheNextLevel) {

@@ -1,0 +1,74 @@
+#include "game/flow/menu_background.h"
+
+#include "engine/g2_group.h"
+#include "game/core/game.h"
+#include "game/core/game_text.h"
+#include "game/core/guard.h"
+#include "game/flow/action_hints.h"
+#include "game/flow/scene_setup.h"
+#include "game/render/billboards.h"
+#include "game/render/buttons.h"
+#include "game/render/draw_text.h"
+#include "game/render/level_render.h"
+#include "game/render/menu_pictures.h"
+
+void menu_wander(Game& game, float dt) {
+  MenuState& m = game.menu;
+  if (game.clock.nupdatedice == 0) {
+    static constexpr int32_t kDirs[5] = {2, 3, 0, 1, 4};
+    m.nmenudir = kDirs[game.Random(5)];
+  }
+  switch (m.nmenudir) {
+    case 2: m.nmenux -= dt; break;
+    case 3: m.nmenux += dt; break;
+    case 0: m.nmenuy -= dt; break;
+    case 1: m.nmenuy += dt; break;
+    default: break;
+  }
+  // Later walls win, so a box too small to wander in ends with the camera going up.
+  if (m.nmenux > m.nlevelmaxx - 2) m.nmenudir = 2;
+  if (m.nmenux < m.nlevelminx + 2) m.nmenudir = 3;
+  if (m.nmenuy > m.nlevelmaxy - 2) m.nmenudir = 0;
+  if (m.nmenuy < m.nlevelminy + 2) m.nmenudir = 1;
+}
+
+void draw_menubackground(Game& game) {
+  MenuState& m = game.menu;
+  if (game.clock.nupdatedice == 0) game.settings.Cam = game.Random(2);
+  const TG2Vec3 pos{m.nmenux, m.nmenuy, -6.0f};
+  TG2Vec3 target{pos.x, pos.y, pos.z + 20.0f};
+  if (game.settings.Cam == 1) target = {pos.x, pos.y, pos.z + 4.0f};
+  if (game.settings.Cam >= 2) target = {pos.x + 4.0f, pos.y, pos.z + 4.0f};
+  set_camera(game, pos, target);
+  menu_wander(game, float(game.clock.nframetime));
+  if (!m.bolmenulevel) return;
+  guard(game.errorlog, "Error render level in menu", [&] {
+    render_level(game, m.nmenux, m.nmenuy);
+    render_leveleffects(game, m.nmenux, m.nmenuy);
+  });
+  guard(game.errorlog, "Error render engine in menu", [&] {
+    if (!game.engine) {
+      game.engine = std::make_unique<TG2Group>();
+      game.write_errorlog("engine is nil");
+    }
+    for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
+  });
+  guard(game.errorlog, "Error render particles in menu", [&] { render_billboards(game); });
+}
+
+void draw_logo(Game& game) {
+  const float sx = game.flow.nscalex, sy = game.flow.nscaley;
+  draw_menupicture(game, menupic::logo, 256 * sx, 38.4f * sy, 512 * sx, 128 * sy, TG2Color(187, 187, 187, 187));
+}
+
+void draw_cursor(Game& game) { draw_mouse(game, game.menu.nmousex, game.menu.nmousey); }
+
+void draw_menuoverlay(Game& game) {
+  draw_buttons(game);
+  draw_logo(game);
+  if (game.settings.FPS) draw_text(game, "FPS: " + std::to_string(engine_fps(game)), false, 0.5f, 10, 10);
+  if (game.menu.bolmenulevel)
+    draw_text(game, get_text(game, world_name(game.progress.nwelt)), false, 0.3f, 660, 720);
+  if (game.flow.nstate == StateGameMenu) draw_text(game, game.level.nlevelfile, false, 0.5f, 664, 364);
+  draw_cursor(game);
+}
