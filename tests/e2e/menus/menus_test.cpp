@@ -67,7 +67,7 @@ TEST_P(MenusE2E, ThroughTheMenusAndQuit) {
     script +=
         "click 500 250\n"   // NewGame: the briefing and the challenge pass, into the level
         "until StateAction within 2000\n"
-        "wait 50\n"         // the hero steps in before he listens to keys
+        "wait 150\n"        // the hero steps in before he listens to keys
         "tap p\n"
         "expect state == StatePause\n"
         "shot " + out + "pause.png\n"
