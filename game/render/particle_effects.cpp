@@ -125,7 +125,7 @@ void shape_riser(TParticle& p, const ParticleSpawn&, GameRandom&) {
 }
 
 // The spawn routines, in the order of ParticleKind.
-constexpr std::array<SpawnSpec, 11> kSpawnSpecs{{
+constexpr std::array<SpawnRecipe, 11> kSpawnSpecs{{
     {ParticleKind::RisePuff, "SpawnRisePuff", 30, 4, 0.4f, 1.4f, shape_risepuff},
     {ParticleKind::SphereBurst, "SpawnSphereBurst", 0, 0, 0.4f, 1.4f, shape_sphereburst},
     {ParticleKind::Jet, "SpawnJet", 30, 0, 0.1f, 1.0f, shape_jet},
@@ -188,7 +188,7 @@ void TParticle::Update() {
   SetColor(TG2Color(f, f, f, f));
 }
 
-const SpawnSpec& spawn_spec(ParticleKind kind) {
+const SpawnRecipe& spawn_recipe(ParticleKind kind) {
   const auto i = size_t(kind);
   return kSpawnSpecs[i < kSpawnSpecs.size() ? i : 0];
 }
@@ -225,22 +225,22 @@ void stop_particles(Game& game) {
 
 TParticle* spawn_particle(Game& game, const ParticleSpawn& s, int32_t fps) {
   ParticleState& st = game.particles;
-  const SpawnSpec& spec = spawn_spec(s.kind);
+  const SpawnRecipe& recipe = spawn_recipe(s.kind);
   // With the option off there is no module; the sphere burst, which has no guard of its
   // own, must stop here too.
   if (!st.module) return nullptr;
-  if (fps < spec.minfps) return nullptr;
+  if (fps < recipe.minfps) return nullptr;
   if (st.budget <= 0 || st.module->ParticleCount() + st.module->ParkedCount() >= ParticleState::kMaxLive)
     return nullptr;
   --st.budget;
   refresh_ticks(game);
   const auto si = size_t(s.sprite);
   auto p = std::make_unique<TParticle>(si < st.sprites.size() ? st.sprites[si] : nullptr, &st.now, st.rnd);
-  if (s.small || spec.spread <= 0) {
+  if (s.small || recipe.spread <= 0) {
     p->SetPos(s.x, s.y, s.z);
   } else {
     const float th = float(st.rnd.Random(360));
-    const float rx = rnd_unit(st.rnd) * spec.spread, rz = rnd_unit(st.rnd) * spec.spread;
+    const float rx = rnd_unit(st.rnd) * recipe.spread, rz = rnd_unit(st.rnd) * recipe.spread;
     p->SetPos(s.x + std::cos(th) * rx, s.y, s.z + std::sin(th) * rz);
   }
   if (s.kind == ParticleKind::Jet && !s.small) {
@@ -248,8 +248,8 @@ TParticle* spawn_particle(Game& game, const ParticleSpawn& s, int32_t fps) {
     p->SetSizeY(2);
     p->SetSizeZ(2);
   }
-  p->SetScale(s.small ? spec.smallscale : spec.normalscale);
-  spec.shape(*p, s, st.rnd);
+  p->SetScale(s.small ? recipe.smallscale : recipe.normalscale);
+  recipe.shape(*p, s, st.rnd);
   if (s.big) p->SetScale(p->Scale() * 4);
   return static_cast<TParticle*>(st.module->AddParticle(std::move(p)));
 }

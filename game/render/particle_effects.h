@@ -31,7 +31,7 @@ private:
 };
 
 // What a spawn routine makes, row by row of the table in particle_effects.cpp.
-struct SpawnSpec {
+struct SpawnRecipe {
   ParticleKind kind;
   const char* name;
   // No spawn below this frame rate (0: none, the sphere burst spawns whatever the rate).
@@ -43,7 +43,7 @@ struct SpawnSpec {
   // routine sets, drawing from `rnd`.
   void (*shape)(TParticle& p, const ParticleSpawn& s, GameRandom& rnd);
 };
-const SpawnSpec& spawn_spec(ParticleKind kind);
+const SpawnRecipe& spawn_recipe(ParticleKind kind);
 
 // The sprite's texture name under "Data\particles".
 const char* particle_sprite_name(ParticleSprite sprite);

@@ -50,7 +50,7 @@ protected:
   std::vector<std::string> SpawnedAt(int32_t fps) {
     std::vector<std::string> made;
     for (ParticleKind k : kAllKinds)
-      if (Spawn(Of(k), fps)) made.push_back(spawn_spec(k).name);
+      if (Spawn(Of(k), fps)) made.push_back(spawn_recipe(k).name);
     return made;
   }
 };
@@ -162,9 +162,9 @@ TEST_F(ParticleEffects, JetLifetimes) {
 
 TEST_F(ParticleEffects, SpreadPlacementStaysWithinItsRadiusAtTheExactHeight) {
   for (ParticleKind k : kAllKinds) {
-    const SpawnSpec& spec = spawn_spec(k);
-    if (spec.spread <= 0) continue;
-    SCOPED_TRACE(spec.name);
+    const SpawnRecipe& recipe = spawn_recipe(k);
+    if (recipe.spread <= 0) continue;
+    SCOPED_TRACE(recipe.name);
     float widest = 0;
     for (int seed = 1; seed <= 300; ++seed) {
       game->particles.rnd.Randomize(uint64_t(seed) * 7919);
@@ -172,7 +172,7 @@ TEST_F(ParticleEffects, SpreadPlacementStaysWithinItsRadiusAtTheExactHeight) {
       ASSERT_NE(p, nullptr);
       const float dx = p->X() - 3, dz = p->Z() - 0.5f;
       const float r = std::sqrt(dx * dx + dz * dz);
-      EXPECT_LE(r, spec.spread + 1e-4f);
+      EXPECT_LE(r, recipe.spread + 1e-4f);
       EXPECT_EQ(p->Y(), 4.0f);
       widest = std::max(widest, r);
       TParticle* small = Spawn(Of(k, true));
@@ -180,7 +180,7 @@ TEST_F(ParticleEffects, SpreadPlacementStaysWithinItsRadiusAtTheExactHeight) {
       EXPECT_EQ(small->Pos(), TG2Vec3(3, 4, 0.5f));
       update_particles(*game);
     }
-    EXPECT_GT(widest, spec.spread / 2) << "placement should actually spread";
+    EXPECT_GT(widest, recipe.spread / 2) << "placement should actually spread";
   }
 }
 
@@ -201,7 +201,7 @@ TEST_F(ParticleEffects, ScalesFollowTheTableAndBigMakesThemFourTimesAsLarge) {
       {ParticleKind::FlakeTimed, false, 1.0f, 1.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(spawn_spec(c.kind).name) + (c.small ? " small" : " normal"));
+    SCOPED_TRACE(std::string(spawn_recipe(c.kind).name) + (c.small ? " small" : " normal"));
     ParticleSpawn s = Of(c.kind, c.small);
     TParticle* p = Spawn(s);
     ASSERT_NE(p, nullptr);
