@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/guard.h"
+#include "game/creatures/active_range.h"
 #include "game/creatures/collision.h"
 #include "game/creatures/mesh_bullet.h"
 #include "game/creatures/mesh_falle.h"
@@ -48,17 +49,7 @@ void MeshFalle::Update() {
   });
 }
 
-bool MeshFalle::frozen() const {
-  float fx = game.monsters.menufocusx, fy = game.monsters.menufocusy;
-  const KRSprite* player = mesh_player(game);
-  const uint8_t state = game.flow.nstate;
-  if (player && state != StateMainMenu && state != StateExtras) {
-    fx = player->x;
-    fy = player->y;
-  }
-  const int32_t range = game.clock.nactiverange;
-  return std::fabs(x - fx) > float(range) || std::fabs(y - fy) > Round(range * 0.6);
-}
+bool MeshFalle::frozen() const { return outside_active_range(game, x, y); }
 
 void MeshFalle::move_part(float dt) {
   if (bolhoch) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/core/guard.h"
+#include "game/creatures/active_range.h"
 #include "game/creatures/collision.h"
 #include "game/creatures/mesh_monster.h"
 #include "game/creatures/mesh_monster_detail.h"
@@ -59,17 +60,7 @@ void MeshMonster::Update() {
   });
 }
 
-bool MeshMonster::frozen() const {
-  float fx = game.monsters.menufocusx, fy = game.monsters.menufocusy;
-  const KRSprite* player = mesh_player(game);
-  const uint8_t state = game.flow.nstate;
-  if (player && state != StateMainMenu && state != StateExtras) {
-    fx = player->x;
-    fy = player->y;
-  }
-  const int32_t range = game.clock.nactiverange;
-  return std::fabs(x - fx) > float(range) || std::fabs(y - fy) > Round(range * 0.6);
-}
+bool MeshMonster::frozen() const { return outside_active_range(game, x, y); }
 
 void MeshMonster::update_dying(float dt) {
   const uint8_t front = game.level.levelvorne.at(int(Round(x)), int(Round(y)));
