@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   if (!replayPath.empty()) {
     opt.width = replay.width;
     opt.height = replay.height;
+    opt.scripted = true;
   }
 
   GameSession session(opt);

@@ -13,7 +13,9 @@ bool PushMouseButton(int button, bool down, int x, int y);
 bool PushMouseWheel(int notches);
 // UTF-8 text as an input method would deliver it.
 bool PushTextInput(const std::string& utf8);
-bool PushFocusLost();
+// `fromDesktop`: unmarked, as the window system itself would deliver it (what a scripted
+// window ignores).
+bool PushFocusLost(bool fromDesktop = false);
 
 // A gamepad attached as a virtual device: six axes (left x/y, right x/y, the two
 // triggers) and fifteen buttons in the usual gamepad numbering (A 0, B 1, X 2, Y 3,

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "platform/event_injection.h"
+#include "platform/sdl_injected.h"
 
 namespace platform {
 namespace {
@@ -48,6 +49,7 @@ bool PushMouseMotion(int x, int y, int dx, int dy) {
   e.motion.y = y;
   e.motion.xrel = dx;
   e.motion.yrel = dy;
+  injected::Mark(e);
   return SDL_PushEvent(&e) == 1;
 }
 
@@ -60,6 +62,7 @@ bool PushMouseButton(int button, bool down, int x, int y) {
   e.button.clicks = 1;
   e.button.x = x;
   e.button.y = y;
+  injected::Mark(e);
   return SDL_PushEvent(&e) == 1;
 }
 
@@ -69,6 +72,7 @@ bool PushMouseWheel(int notches) {
   e.wheel.windowID = WindowId();
   e.wheel.y = notches;
   e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  injected::Mark(e);
   return SDL_PushEvent(&e) == 1;
 }
 
@@ -77,14 +81,16 @@ bool PushTextInput(const std::string& utf8) {
   e.type = SDL_TEXTINPUT;
   e.text.windowID = WindowId();
   SDL_strlcpy(e.text.text, utf8.c_str(), sizeof e.text.text);
+  injected::Mark(e);
   return SDL_PushEvent(&e) == 1;
 }
 
-bool PushFocusLost() {
+bool PushFocusLost(bool fromDesktop) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.windowID = WindowId();
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  if (!fromDesktop) injected::Mark(e);
   return SDL_PushEvent(&e) == 1;
 }
 

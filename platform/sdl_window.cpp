@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/sdl_injected.h"
 #include "platform/text_encoding.h"
 #include "platform/window.h"
 
@@ -61,6 +62,7 @@ public:
     }
     SDL_GL_MakeCurrent(m_Window, m_Context);
     PinGlDriver();
+    m_Scripted = desc.scripted;
     m_Vsync = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!m_Vsync) SDL_GL_SetSwapInterval(0);
     m_LastPace = SDL_GetPerformanceCounter();
@@ -178,6 +180,7 @@ private:
   }
 
   void Dispatch(const SDL_Event& ev) {
+    if (m_Scripted && !injected::ScriptedWindowTakes(ev)) return;
     WindowEvent e;
     switch (ev.type) {
       case SDL_QUIT:
@@ -263,6 +266,7 @@ private:
   SDL_Window* m_Window = nullptr;
   SDL_GLContext m_Context = nullptr;
   bool m_Vsync = false;
+  bool m_Scripted = false;
   bool m_Quit = false;
   bool m_Swapped = false;
   bool m_SwapWaited = false;
@@ -273,12 +277,13 @@ private:
 
 }  // namespace
 
-bool PushKeyEvent(int scancode, int keycode, bool down) {
+bool PushKeyEvent(int scancode, int keycode, bool down, bool fromDesktop) {
   SDL_Event ev = {};
   ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   ev.key.keysym.scancode = SDL_Scancode(scancode);
   ev.key.keysym.sym = SDL_Keycode(keycode);
+  if (!fromDesktop) injected::Mark(ev);
   return SDL_PushEvent(&ev) == 1;
 }
 

@@ -54,6 +54,10 @@ struct WindowDesc {
   // Multisample count for the default framebuffer (0 or 1: none). A count the display
   // cannot give steps down by halves until one can.
   int samples = 0;
+  // Input comes only from the event-injection calls: the desktop's keys, mouse and focus
+  // changes are ignored, so a scripted or replayed run cannot be steered (or have its
+  // held keys let go) by whatever else happens on the display.
+  bool scripted = false;
 };
 
 // The real window: SDL2 with an OpenGL 3.3 core context. Returns null and fills `error`
@@ -62,7 +66,8 @@ std::unique_ptr<IWindow> CreateSdlWindow(const WindowDesc& desc, std::string* er
 
 // Puts a key event on the real window's event queue, as the keyboard would; for tests and
 // tools that drive the game. `scancode`/`keycode` in SDL numbering (see key_codes.h).
-bool PushKeyEvent(int scancode, int keycode, bool down);
+// `fromDesktop`: unmarked, as the window system itself would deliver it.
+bool PushKeyEvent(int scancode, int keycode, bool down, bool fromDesktop = false);
 // Puts a close request (the window's close button) on the queue.
 bool PushQuitEvent();
 

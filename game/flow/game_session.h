@@ -24,6 +24,8 @@ struct SessionOptions {
   bool noCutscenes = false;
   // The seed of the game's random generator; 0 draws one from the clock.
   uint32_t seed = 0;
+  // Input only from the event-injection calls (the driver, replays): see WindowDesc.
+  bool scripted = false;
 };
 
 // The running game: its window, the root object and the application object, made in the

@@ -93,6 +93,7 @@ public:
     so.height = m_Opt.height;
     so.noCutscenes = true;
     so.seed = m_Opt.seed;
+    so.scripted = true;
     GameSession session(so);
     if (!session.Start(&why)) {
       m_Err << "pelmora-autoplay: cannot open the window: " << why << "\n";

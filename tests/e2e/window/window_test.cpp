@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/event_injection.h"
 #include "platform/window.h"
 
 namespace {
@@ -57,6 +58,32 @@ TEST_F(WindowTest, PumpDeliversQueuedKeysAndKeepsTheirState) {
   ASSERT_TRUE(platform::PushQuitEvent());
   window->Pump();
   EXPECT_TRUE(window->QuitRequested()) << "the close button ends the loop";
+  window->RemoveListener(&rec);
+}
+
+// A scripted window (the autoplay driver, replays) shares the display with other windows:
+// a focus change or a key from the desktop must not let go of, or press, its keys.
+TEST_F(WindowTest, AScriptedWindowTakesOnlyInjectedInput) {
+  window.reset();
+  platform::WindowDesc desc;
+  desc.scripted = true;
+  std::string error;
+  window = platform::CreateSdlWindow(desc, &error);
+  ASSERT_NE(window, nullptr) << error;
+  window->Pump();  // whatever mapping the window brought
+  Recorder rec;
+  window->AddListener(&rec);
+  ASSERT_TRUE(platform::PushKeyEvent(79 /* Right */, 0x4000004F, true));
+  ASSERT_TRUE(platform::PushFocusLost(/*fromDesktop=*/true));
+  ASSERT_TRUE(platform::PushKeyEvent(44 /* Space */, ' ', true, /*fromDesktop=*/true));
+  window->Pump();
+  EXPECT_TRUE(window->KeyHeld(79)) << "a desktop focus change let go of an injected key";
+  EXPECT_FALSE(window->KeyHeld(44)) << "a desktop key reached a scripted window";
+  ASSERT_EQ(rec.events.size(), 1u);
+  EXPECT_EQ(rec.events[0].type, platform::EventType::KeyDown);
+  ASSERT_TRUE(platform::PushFocusLost());
+  window->Pump();
+  EXPECT_FALSE(window->KeyHeld(79)) << "an injected focus loss is the script's own";
   window->RemoveListener(&rec);
 }
 
