@@ -97,7 +97,9 @@ void MeshMonster::Render(int32_t pass) {
     turn(dt);
     advance_anim(dt);
     if (Dead()) return;
-    if (bolgeist && !game.fx().sfx_playing(SfxGhost) && game.clock.nupdatedice == 0 && game.Random(8) == 0)
+    // The dice are thrown whether or not the moan still sounds: a sound plays out in real
+    // time, and letting it decide whether a number is drawn made recorded runs drift.
+    if (bolgeist && game.clock.nupdatedice == 0 && game.Random(8) == 0 && !game.fx().sfx_playing(SfxGhost))
       play(game, SfxGhost, *this);
     TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr;
     if (gfx && game.res.meshrenderer) draw(*game.res.meshrenderer, *gfx);

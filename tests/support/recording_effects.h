@@ -14,6 +14,7 @@ struct RecordingEffects : GameEffects {
   std::vector<ParticleSpawn> particles;
   int dust = 0, debris = 0;
   float shake = 0;
+  bool sfxPlaying = false;  // what `sfx_playing` answers for every effect
   std::function<void(const std::string&)> onCall;
 
   void Note(const std::string& s) {
@@ -24,6 +25,7 @@ struct RecordingEffects : GameEffects {
     sounds.push_back(id);
     Note("sfx " + std::to_string(id));
   }
+  bool sfx_playing(Sfx) const override { return sfxPlaying; }
   void stop_sfx(Sfx id) override { Note("stop_sfx " + std::to_string(id)); }
   void play_music(std::string_view track) override { Note("music " + std::string(track)); }
   void play_levelmusic() override { Note("levelmusic"); }

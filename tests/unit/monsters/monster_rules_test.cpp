@@ -145,6 +145,21 @@ TEST_F(Monsters, GhostTurnsOnceASecondAndDiesAtTouch) {
   EXPECT_EQ(std::count(rec->sounds.begin(), rec->sounds.end(), SfxGhostTouched), 1);
 }
 
+// Whether a sound still plays depends on the wall clock; the random stream must not, or a
+// recorded run drifts from its replay. A ghost draws its moan dice either way.
+TEST_F(Monsters, GhostMoanDiceDoNotDependOnASoundStillPlaying) {
+  uint32_t after[2] = {};
+  for (int playing = 0; playing < 2; ++playing) {
+    Start(3);
+    AddPlayer(25, 20);
+    add_monster(*game, 20, 20, MonsterGhost);
+    rec->sfxPlaying = playing != 0;
+    Run(20.0f);  // the dice come up about once in 160 steps
+    after[playing] = uint32_t(game->Random(1 << 30));
+  }
+  EXPECT_EQ(after[0], after[1]);
+}
+
 // With nactiverange 12 a monster 13 columns or 8 rows (Round(7.2) = 7) from the player is
 // frozen: nothing of its step runs.
 TEST_F(Monsters, FrozenOutsideTheActiveRange) {
