@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -111,12 +114,27 @@ TEST(IniNumbers, ParseTable) {
   EXPECT_EQ(ini::FormatFloat(0.1), "0,1");
 }
 
+// A German locale, from the system or compiled for this test alone (LOCPATH), so the
+// check runs wherever the locale sources are, not only where de_DE was generated.
+bool SetGermanNumbers() {
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE")) return true;
+  const fs::path dir = fs::path(PELMORA_TEST_OUTPUT) / "ini" / "locales";
+  fs::create_directories(dir);
+  const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+  if (!fs::exists(dir / "de_DE.UTF-8") && std::system(cmd.c_str()) != 0 && !fs::exists(dir / "de_DE.UTF-8"))
+    return false;
+  setenv("LOCPATH", dir.c_str(), 1);
+  const bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  unsetenv("LOCPATH");
+  return ok;
+}
+
 TEST(IniNumbers, CommaWhateverTheLocale) {
   // A C locale with a comma decimal point must not change what is read or written.
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE"))
-    GTEST_SKIP() << "no German locale installed";
+  if (!SetGermanNumbers()) GTEST_SKIP() << "no German locale and no locale sources to make one";
+  ASSERT_EQ(*std::localeconv()->decimal_point, ',');
   double v = 0;
   EXPECT_TRUE(ini::ParseFloat("1,5", v));
   EXPECT_DOUBLE_EQ(v, 1.5);
@@ -229,12 +247,29 @@ TEST_F(IniFolder, WriteOverADirectoryFailsAndSaysSo) {
   for (auto& e : fs::directory_iterator(dir / "Ini")) EXPECT_EQ(e.path().filename(), "Game.ini");
 }
 
+// Runs `check` where file permissions bind: directly for an ordinary user; as root (CI
+// containers), in a child that gives up root for "nobody", since root reads and writes
+// through any permission. 0 passed, 1 failed, 2 the folder is out of the child's reach.
+int AsUnprivileged(const fs::path& folder, const std::function<bool()>& check) {
+  if (::geteuid() != 0) return check() ? 0 : 1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    if (::access(folder.c_str(), R_OK | X_OK) != 0) ::_exit(2);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 1;
+  return WEXITSTATUS(status);
+}
+
 TEST_F(IniFolder, FailedWriteLeavesFileAndReportsIt) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
   Put("Ini/Game.ini", kGame);
   ::chmod((dir / "Ini").c_str(), 0555);
-  EXPECT_FALSE(ini::WriteInteger(*files, "Ini\\Game.ini", "Sound", "VolMusic", 1));
+  const int r = AsUnprivileged(dir, [&] { return !ini::WriteInteger(*files, "Ini\\Game.ini", "Sound", "VolMusic", 1); });
   ::chmod((dir / "Ini").c_str(), 0755);
+  if (r == 2) GTEST_SKIP() << "the test folder is out of reach of an unprivileged user";
+  EXPECT_EQ(r, 0) << "a write into a read-only folder reported success";
   EXPECT_EQ(Get("Ini/Game.ini"), kGame);
   for (auto& e : fs::directory_iterator(dir / "Ini")) EXPECT_EQ(e.path().filename(), "Game.ini");
 }
@@ -252,11 +287,16 @@ TEST_F(IniFolder, BlockedTemporaryFileFailsTheWriteForEveryUser) {
 }
 
 TEST_F(IniFolder, UnreadableFileIsNotOverwritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads anything";
+  // The folder lets anyone write (the temporary copy could be renamed over the file);
+  // only the file cannot be read.
   Put("Ini/Game.ini", kGame);
+  ::chmod((dir / "Ini").c_str(), 0777);
   ::chmod((dir / "Ini/Game.ini").c_str(), 0200);
-  EXPECT_FALSE(ini::WriteInteger(*files, "Ini\\Game.ini", "Sound", "VolMusic", 1));
+  const int r = AsUnprivileged(dir, [&] { return !ini::WriteInteger(*files, "Ini\\Game.ini", "Sound", "VolMusic", 1); });
   ::chmod((dir / "Ini/Game.ini").c_str(), 0644);
+  ::chmod((dir / "Ini").c_str(), 0755);
+  if (r == 2) GTEST_SKIP() << "the test folder is out of reach of an unprivileged user";
+  EXPECT_EQ(r, 0) << "a file that could not be read was written over";
   EXPECT_EQ(Get("Ini/Game.ini"), kGame);
 }
 
