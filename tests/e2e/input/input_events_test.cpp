@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -37,7 +35,9 @@ protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
     std::string error;
-    window = OpenTestWindow(800, 600, &error);
+    // Scripted: only the test's own events. The X server's report of where its pointer
+    // is, which arrives some time after the window shows, cannot slip in between them.
+    window = OpenTestWindow(800, 600, &error, nullptr, /*scripted=*/true);
     ASSERT_NE(window, nullptr) << error;
     // Attached before the engine starts, so the engine finds it as the first joystick.
     pad = platform::AttachVirtualGamepad(&error);
@@ -52,12 +52,7 @@ protected:
     ASSERT_EQ(core->Initialize(), grOk);
     ASSERT_TRUE(core->Input()->JoystickAquired());
     ASSERT_EQ(core->RequestPlug(plug), grOk);
-    // The X server reports where its own pointer is once the window shows; let that pass
-    // before the test's events.
-    for (int i = 0; i < 5; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      window->Pump();
-    }
+    window->Pump();
     core->Input()->Poll();
     auto num = [](int v) { return std::to_string(v); };
     plug->OnKeyDown = [=, this](uint8_t k) { events.push_back("KeyDown " + num(k)); };
