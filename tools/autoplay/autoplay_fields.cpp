@@ -64,6 +64,12 @@ Fields read_fields(Game& game, int64_t steps) {
   f.key = game.progress.bolkey;
   f.rune = game.progress.bolrune;
   f.monsters = Count(game, ArtMonster);
+  if (game.engine)
+    for (TG2GroupItem* e : entities_of(*game.engine, ArtMonster)) {
+      if (e->Dead()) continue;
+      const auto* m = static_cast<const KRSprite*>(e);
+      f.mons.push_back({m->ntyp, m->x, m->y, m->z});
+    }
   f.items = Count(game, ArtItem);
   f.steps = steps;
   return f;
@@ -76,7 +82,12 @@ std::string fields_json(const Fields& f) {
     << ",\"anim\":\"" << f.anim << "\",\"hearts\":" << f.hearts << ",\"ammo\":" << f.ammo
     << ",\"rockets\":" << f.rockets << ",\"score\":" << f.score << ",\"key\":" << (f.key ? "true" : "false")
     << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items
-    << ",\"steps\":" << f.steps << "}";
+    << ",\"steps\":" << f.steps << ",\"mons\":[";
+  for (size_t i = 0; i < f.mons.size(); ++i) {
+    const Fields::Monster& m = f.mons[i];
+    o << (i ? "," : "") << "[" << m.typ << "," << Num(m.x) << "," << Num(m.y) << "," << Num(m.z) << "]";
+  }
+  o << "]}";
   return o.str();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Game;
 
@@ -16,6 +17,13 @@ struct Fields {
   int hearts = 0, ammo = 0, rockets = 0, score = 0;
   bool key = false, rune = false;
   int monsters = 0, items = 0;
+  // Where each live monster is, in list order: its type and position, so a run can
+  // follow every kind from step to step.
+  struct Monster {
+    int typ = 0;
+    double x = 0, y = 0, z = 0;
+  };
+  std::vector<Monster> mons;
   int64_t steps = 0;
 };
 
