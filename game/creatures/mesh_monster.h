@@ -87,6 +87,11 @@ private:
 // locked or for a type outside 0..10. Returns it (null when none made).
 MeshMonster* add_monster(Game& game, float nx, float ny, int32_t typ);
 
+// A monster of the bonus chamber in `bonusengine`, the nr-th of the chamber's wanderers
+// (placed along its far wall), or, `bolausSarko`, a ghost falling in at (nx, 3, ny) out
+// of a sarcophagus. Nothing while `bonusengine` is locked or for a type outside 0..10.
+MeshMonster* add_bonusmonster(Game& game, int32_t nr, int32_t typ, float ny, float nx, bool bolausSarko);
+
 // The mesh asset base name of a type in world `nwelt` ("spike", "Biene", ...).
 const char* monster_asset_name(int32_t typ, int32_t nwelt);
 

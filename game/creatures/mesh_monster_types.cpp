@@ -42,6 +42,12 @@ constexpr MonsterKind kKinds[kMonsterTypes] = {
 constexpr float kBigSpikeScale = 0.14f;
 constexpr int32_t kBigSpikeEnergy = 3;
 
+// Chamber monsters are all of one size, whatever the kind or world.
+constexpr float kBonusScale = 0.125f;
+// The chamber's west and north bounds (its walls run from 40 to 51 both ways).
+constexpr int32_t kBonusMinX = 40;
+constexpr int32_t kBonusMaxZ = 51;
+
 struct Segment {
   int32_t start, end;
 };
@@ -168,6 +174,39 @@ MeshMonster* add_monster(Game& game, float nx, float ny, int32_t typ) {
   }
   return spawn_entity<MeshMonster>(game, EntityGroup::Engine, "Error creating monster",
                                    [&](MeshMonster& m) { setup(game, m, nx, ny, typ); });
+}
+
+MeshMonster* add_bonusmonster(Game& game, int32_t nr, int32_t typ, float ny, float nx, bool bolausSarko) {
+  if (bolausSarko) typ = MonsterGhost;
+  if (!in_type_range(typ)) {
+    game.write_errorlog("Error creating bonusmonster");
+    return nullptr;
+  }
+  return spawn_entity<MeshMonster>(game, EntityGroup::Bonus, "Error creating bonusmonster", [&](MeshMonster& m) {
+    m.ntyp = typ;
+    m.nlastturn = 0;
+    m.bolgeist = typ == MonsterGhost;
+    m.mesh = game.monsters.of(typ);
+    check_entity_mesh(game, m.mesh, "bonusmonster");
+    m.nscx = m.nscy = m.nscz = kBonusScale;
+    m.nrotatey = m.nrotateto = 0;
+    if (bolausSarko) {
+      m.x = nx, m.y = 3, m.z = ny;
+    } else {
+      // The wanderers start side by side along the far wall.
+      m.x = float(kBonusMinX + 3 * nr + 1), m.y = 0, m.z = float(kBonusMaxZ - 1);
+    }
+    m.nwalkspeed = game.settings.nmonsterwalk[size_t(typ)];
+    m.nAnimSpeed = game.settings.nmonsteranim[size_t(typ)];
+    m.richt = keine;
+    m.status = Gehen;
+    // The chamber is open floor: every monster may go any of the four ways. Its energy
+    // stays at none, so one hit ends it.
+    m.bollinks = m.bolrechts = m.boloben = m.bolunten = true;
+    const TG2MeshRig* rig = m.mesh ? m.mesh->Rig() : nullptr;
+    m.sanim = rig && !rig->Anims.empty() ? rig->Anims.front().Name : std::string();
+    m.pose_mesh(m.sanim, 0);
+  });
 }
 
 void MeshMonster::set_monsteranim(bool boolneu) {

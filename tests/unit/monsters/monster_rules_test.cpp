@@ -114,6 +114,22 @@ TEST_F(Monsters, DamageByKindAndWorld) {
   }
 }
 
+// The player's touch takes two energy; whatever it kills pays the same 50 as a shot.
+TEST_F(Monsters, TouchKillsPayLikeShots) {
+  struct Row {
+    int32_t typ;
+    bool dies;
+  } rows[] = {{MonsterGoblin, true}, {MonsterSpike, true}, {MonsterFlyer, true}, {MonsterWizard, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typ);
+    Start();
+    MeshMonster* m = add_monster(*game, 30, 35, r.typ);
+    m->Hit(MonsterHitPlayer);
+    EXPECT_EQ(m->status == sterben, r.dies);
+    EXPECT_EQ(game->progress.nscore.shown(), r.dies ? 50 : 0);
+  }
+}
+
 // A bullet turns a ghost round; a second within 1 s does nothing; one after that turns it
 // again. The player's touch ends it, worth nothing.
 TEST_F(Monsters, GhostTurnsOnceASecondAndDiesAtTouch) {
@@ -329,6 +345,44 @@ TEST_F(Monsters, CellsBecomeMonstersThroughTheFactory) {
   EXPECT_EQ(wizard->y, 8.0f);
   game->flow.bolenginelock = true;
   EXPECT_EQ(add_monster(*game, 1, 1, MonsterSpike), nullptr);
+}
+
+// Chamber monsters: the wanderers line up along the far wall, a sarcophagus always lets
+// out a ghost falling in from above; all go every way, at one size, walking at once.
+TEST_F(Monsters, BonusChamberMonsters) {
+  struct Row {
+    int32_t nr, typ;
+    float ny, nx;
+    bool sarko;
+    int32_t typOut;
+    float x, y, z;
+  } rows[] = {
+      {0, MonsterSpike, 0, 0, false, MonsterSpike, 41, 0, 50},
+      {2, MonsterGhost, 0, 0, false, MonsterGhost, 47, 0, 50},
+      {0, MonsterSpike, 44, 46, true, MonsterGhost, 46, 3, 44},
+  };
+  game->progress.nwelt = 5;  // the spike of this world is bigger in a tomb, not here
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.nr);
+    MeshMonster* m = add_bonusmonster(*game, r.nr, r.typ, r.ny, r.nx, r.sarko);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->ntyp, r.typOut);
+    EXPECT_EQ(m->bolgeist, r.typOut == MonsterGhost);
+    EXPECT_EQ(m->x, r.x);
+    EXPECT_EQ(m->y, r.y);
+    EXPECT_EQ(m->z, r.z);
+    EXPECT_EQ(m->nscx, 0.125f);
+    EXPECT_EQ(m->status, Gehen);
+    EXPECT_EQ(m->richt, keine);
+    EXPECT_TRUE(m->bollinks && m->bolrechts && m->boloben && m->bolunten);
+  }
+  EXPECT_EQ(entities_of(*game->bonusengine, ArtMonster).size(), 3u);
+  EXPECT_TRUE(game->engine == nullptr || entities_of(*game->engine, ArtMonster).empty());
+  game->monsters.meshes[MonsterGhost] = nullptr;
+  add_bonusmonster(*game, 1, MonsterGhost, 0, 0, false);
+  EXPECT_TRUE(ErrorLogged("Mesh NIL in add_bonusmonster"));
+  game->flow.bolbonuslock = true;
+  EXPECT_EQ(add_bonusmonster(*game, 1, MonsterSpike, 0, 0, false), nullptr);
 }
 
 }  // namespace
