@@ -1,4 +1,5 @@
 // What a monster does in one update step.
+#include <algorithm>
 #include <cmath>
 
 #include "game/core/guard.h"
@@ -280,12 +281,13 @@ void MeshMonster::meet_monsters(float dt, bool& renew) {
     renew = true;
   }
   nlastturn = 2;
+  // Each steps to its own side, never further than a quarter cell out of the play plane.
   if (M->z >= z) {
-    if (M->z < kDepthLimit) M->z += kDepthDrift * dt;
-    if (z > -kDepthLimit) z -= dt;
+    if (M->z < kDepthLimit) M->z = std::min(M->z + kDepthDrift * dt, kDepthLimit);
+    if (z > -kDepthLimit) z = std::max(z - dt, -kDepthLimit);
   } else {
-    if (M->z > -kDepthLimit) M->z -= kDepthDrift * dt;
-    if (z < kDepthLimit) z += dt;
+    if (M->z > -kDepthLimit) M->z = std::max(M->z - kDepthDrift * dt, -kDepthLimit);
+    if (z < kDepthLimit) z = std::min(z + dt, kDepthLimit);
   }
   if (!bolfliegt && ntyp != MonsterBat && M->richt == richt && (richt == links || richt == rechts)) {
     M->richt = richt == links ? rechts : links;

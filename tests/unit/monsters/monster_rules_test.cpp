@@ -219,7 +219,7 @@ TEST_F(Monsters, WalkersMeetingStepApartInDepthAndDriftBack) {
   EXPECT_GT(std::max(-amin, amax), 0.1f) << "stepped aside";
   EXPECT_GT(std::max(-bmin, bmax), 0.1f);
   EXPECT_LT(amin * amax, 0.001f) << "each to one side";
-  for (float v : {amin, amax, bmin, bmax}) EXPECT_LE(std::fabs(v), 0.25f + kStep);
+  for (float v : {amin, amax, bmin, bmax}) EXPECT_LE(std::fabs(v), 0.25f) << "never beyond a quarter cell";
   EXPECT_GT(amax - amin + bmax - bmin, 0.2f);
   EXPECT_GT(std::fabs(a->x - b->x), 0.6f) << "they have parted again";
   Run(2.0f);
