@@ -70,12 +70,18 @@ int main(int argc, char** argv) {
   const Result perTile = Run(scene, *window, false, frames);
   const Result batched2 = Run(scene, *window, true, frames);
   const Result best{std::min(batched.ms, batched2.ms), batched.draws};
+  // The per-vertex path ("Shader" off), for machines whose fill rate cannot carry the
+  // per-pixel lights.
+  scene.game->settings.Shader = false;
+  const Result vertexLit = Run(scene, *window, true, frames);
+  scene.game->settings.Shader = true;
   const double ratio = perTile.ms / best.ms;
   std::printf("level_render 1024x768, busiest view, %d frames each, unpaced\n", frames);
   std::printf("  batched : %7.2f ms/frame (%6.1f fps), %7.1f draws/frame\n", best.ms, 1000.0 / best.ms, best.draws);
   std::printf("  per-tile: %7.2f ms/frame (%6.1f fps), %7.1f draws/frame\n", perTile.ms, 1000.0 / perTile.ms,
               perTile.draws);
   std::printf("  ratio   : %.2fx faster batched\n", ratio);
+  std::printf("  batched, Shader off: %7.2f ms/frame (%6.1f fps)\n", vertexLit.ms, 1000.0 / vertexLit.ms);
   {
     LevelRenderCache& cache = level_cache(*scene.game);
     size_t dynamic = 0, buckets = 0;
