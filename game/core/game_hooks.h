@@ -76,6 +76,8 @@ struct GameHooks {
   std::function<void()> check_score;
   // Places the scene lights for an entity about to be drawn at tomb point (x, y).
   std::function<void(float x, float y)> set_lights;
+  // Draws a level-up shrine at (x, y, z).
+  std::function<void(float x, float y, float z)> render_levelup;
 
   // The menus' ways into the parts that own them: the editor with a fresh level, the last
   // game loaded and played, the file chooser over saved games (true) or user levels.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/core/crack_layer.h"
 #include "game/core/grid_layer.h"
 
 // A transport door pair of the ".doo" file. A record whose door is (0, 0) is free.
@@ -20,6 +21,7 @@ struct LevelState {
   GridLayer levelhinten;  // back: back walls, torches (".le3")
   GridLayer levelwand;    // back-wall panel variant per cell, not stored
   GridLayer levelbonus;   // the crematory bonus level's floor, not stored
+  CrackLayer levelcrack;  // the crumbling crematory floor, per levelbonus cell
   std::array<DoorRecord, kDoorRecords> doortable{};
 
   int32_t nlevelmaxx = 1, nlevelmaxy = 1;

@@ -19,8 +19,10 @@ struct RoundState {
 
   // The crematory chosen leads to the crumbling floor rather than the sarcophagi.
   bool bolcrumble = false;
-  // The lanes of the challenge track.
+  // The lanes of the challenge track; in the crematory, its walls (the crumbling area
+  // lies strictly between them).
   float nbonusminx = 47.0f, nbonusmaxx = 53.0f;
+  float nbonusminz = 40.0f, nbonusmaxz = 51.0f;
 
   // Radians the camera leans while the hero walks or climbs.
   float ncamyaw = 0.0f, ncampitch = 0.0f;

@@ -204,6 +204,7 @@ void MeshPlayer::step() {
       game.level.levelbonus.set(bx, bz, tile::kLockedGate);
       game.fx().play_sfx(SfxGateUnlocks, x, y, z);
     }
+    if (game.round.bolcrumble) crumble(dt);
   } else if (state == StateChallenge) {
     if (game.progress.nhearts > 0) {
       if (game.hooks.challenge_prompt && game.hooks.challenge_prompt()) return;
@@ -297,6 +298,47 @@ bool MeshPlayer::tomb_doors(float dt) {
     }
   }
   return true;
+}
+
+// The crumbling crematory floor gives way under the hero, and here and there around him
+// faster where it has already broken through.
+void MeshPlayer::crumble(float dt) {
+  auto& r = game.round;
+  auto inside = [&](float cx, float cz) {
+    return cx > r.nbonusminx && cx < r.nbonusmaxx && cz > r.nbonusminz && cz < r.nbonusmaxz;
+  };
+  if (!inside(x, z)) return;
+  CrackLayer& crack = game.level.levelcrack;
+  GameEffects& fx = game.fx();
+  auto dust = [&](int cx, int cz) {
+    ParticleSpawn p;
+    p.kind = ParticleKind::PuffTimed;
+    p.sprite = ParticleSprite::Dirt;
+    p.small = true;
+    p.lifetime = 1000;
+    p.x = float(cx) + float(game.Random(11) - 5) / 10.0f;
+    p.y = y;
+    p.z = float(cz) + float(game.Random(11) - 5) / 10.0f;
+    fx.spawn_particle(p);
+  };
+  const int cx = cell_of(x), cz = cell_of(z);
+  crack.add(cx, cz, dt / 4);
+  if (game.clock.nupdatedice < 40) {
+    dust(cx, cz);
+    if (!fx.sfx_playing(SfxRocketLaunch)) fx.play_sfx(SfxStoneFalls, x, y, z);
+  }
+  if (crack.at(cx, cz) > 1 && status != sterben) {
+    status = sterben;
+    set_playeranim(true);
+    r.freeze();
+  }
+  for (int i = 0, n = game.Random(5) + 6; i < n; ++i) {
+    const int kx = game.Random(99), kz = game.Random(99);
+    if (!inside(float(kx), float(kz)) || game.level.levelbonus.at(kx, kz) != 0) continue;
+    crack.add(kx, kz, crack.at(kx, kz) >= 1 ? dt * 50 : dt * 12);
+    for (int j = 0; j < 3; ++j) dust(kx, kz);
+    fx.play_sfx(SfxStoneFalls, float(kx), y, float(kz));
+  }
 }
 
 void MeshPlayer::lock_gate_here() {

@@ -51,6 +51,9 @@ public:
   // Draws the hero as he stands now with `renderer` on the view, projection and lights
   // of `gfx`: the models of his status posed at his frame, with his lamp and tint.
   void draw(TG2MeshRenderer& renderer, TG2Graphics& gfx);
+  // Where and how the hero is drawn now: his scale, turn and the place his status puts
+  // him (on the rope, in the air, sunk into a crumbling floor).
+  TG2Mat world_matrix() const;
 
   // The movement's view of the player, and back.
   PlayerMoveState move_state() const;
@@ -80,6 +83,7 @@ private:
   void step();
   bool tomb_doors(float dt);
   void transport(float dt);
+  void crumble(float dt);
   bool keys();
   // False when a door took over the step.
   bool action();
@@ -93,7 +97,6 @@ private:
   void lock_gate_here();
   PlayerCommands commands() const;
   bool sideways_facing() const;
-  TG2Mat world_matrix() const;
   void effects();
 
   // The colour the hero is washed with this frame.

@@ -214,6 +214,9 @@ void MeshPlayer::Render(int32_t pass) {
     TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr;
     if (game.res.meshrenderer && gfx) draw(*game.res.meshrenderer, *gfx);
     effects();
+    // On the shop screen over the challenge run the hero stands in a shrine of his own.
+    if (game.flow.nstate == StateLevelUp && game.flow.nnextstate == StateChallenge)
+      call_hook(game.hooks.render_levelup, x, y, z);
   });
 }
 
@@ -228,7 +231,17 @@ TG2Mat MeshPlayer::world_matrix() const {
       ty = y + 0.18f;
       break;
     case springen: ty = y + jump_height(nanimpos, nanimstart); break;
-    default: break;
+    case ziehen:
+    case anlegen:
+    case feuern:
+    case wegstecken:
+    case wegstehen:
+    case abspringen: break;
+    default:
+      // He sinks with the floor breaking under him.
+      if (game.flow.nstate == StateBonusLevel && game.round.bolcrumble)
+        ty = -game.level.levelcrack.at(cell_of(x), cell_of(z));
+      break;
   }
   TG2Mat m = G2MatScaling(nscx, nscy, nscz);
   m = m * G2MatRotationX(nrotatex);
@@ -271,6 +284,8 @@ void MeshPlayer::draw(TG2MeshRenderer& renderer, TG2Graphics& g) {
     case TintShield: gfx->RenderStates.SetAmbient(TG2Color(136, 255, 136, 255)); break;
     case TintNone: break;
   }
+  const uint8_t state = game.flow.nstate;
+  if (state != StateBonusLevel && state != StateChallenge && state != StateMap) call_hook(game.hooks.set_lights, x, y);
   TG2Transforms& xf = gfx->Transforms;
   xf.SetW(0, world_matrix());
   xf.ApplyW(0);

@@ -28,6 +28,7 @@
 #include "game/render/buttons.h"
 #include "game/render/hud.h"
 #include "game/render/level_render.h"
+#include "game/render/levelup_shrine.h"
 #include "game/render/particle_effects.h"
 #include "game/render/scene_lights.h"
 
@@ -53,6 +54,7 @@ void register_game(Game& game) {
   };
   game.hooks.render_level = [&game](float x, float y) { render_level(game, x, y); };
   game.hooks.set_lights = [&game](float x, float y) { set_lights(game, x, y); };
+  game.hooks.render_levelup = [&game](float x, float y, float z) { render_levelup(game, x, y, z); };
   game.hooks.set_viewrange = [&game](bool wholelevel) { set_viewrange(game, wholelevel); };
   // Particles and billboards go after the entities, particles first; billboards are
   // queued while the entities draw, so they go on top of them; the HUD over everything.
