@@ -13,6 +13,7 @@
 
 // Small tomb levels drawn as text, top row first, bottom row at y = 0:
 //   '#' wall   '|' rope   '=' footbridge   'S' switch   'P' where the player stands
+//   stair pieces: 'l' lower and 'L' upper of a stair climbing left, 'n' and 'N' climbing right
 //   front layer (the middle stays empty): 'E' exit, 'C' crematory, 'T' transport door,
 //   'G' locked gate (the middle cell behind it is occupied)
 struct AsciiLevel {
@@ -30,6 +31,10 @@ inline AsciiLevel build_level(LevelState& lv, const std::vector<std::string>& ro
         case '|': lv.levelmitte.set(x, y, tile::kRopeTop); break;
         case '=': lv.levelmitte.set(x, y, 210); break;
         case 'S': lv.levelmitte.set(x, y, 193); break;
+        case 'l': lv.levelmitte.set(x, y, 214); break;
+        case 'L': lv.levelmitte.set(x, y, 215); break;
+        case 'n': lv.levelmitte.set(x, y, 216); break;
+        case 'N': lv.levelmitte.set(x, y, 217); break;
         case 'E': lv.levelvorne.set(x, y, tile::kExit); break;
         case 'C': lv.levelvorne.set(x, y, tile::kCryptSarcophagus); break;
         case 'T': lv.levelvorne.set(x, y, tile::kTransportDoor); break;

@@ -193,4 +193,63 @@ TEST(PlayerMove, DownAtADoor) {
   }
 }
 
+struct StairCase {
+  const char* name;
+  std::vector<std::string> rows;  // 'P' is where he sets off
+  TRicht richt;
+  PlayerCommands cmd;
+  float x, y;  // the cell he walks to
+  int steps;   // steps until he stands on it
+};
+
+// Held all the way, the stairs carry him a row up or down per cell without a jump in
+// height, as fast as a walk on the flat; going up, each landing holds him one step, the
+// step on which he is still between rows. The floor beside the top piece is open: that is
+// where he steps down onto the stair.
+TEST(PlayerMove, StairsCarryHimAcrossRows) {
+  const std::vector<std::string> climbsRight = {
+      "            ",
+      "####### nN##",
+      "   P   nN#  ",
+      "############",
+  };
+  const std::vector<std::string> climbsLeft = {
+      "            ",
+      "##Ll #######",
+      "  #Ll   P   ",
+      "############",
+  };
+  auto from = [](std::vector<std::string> rows, int x, int y) {
+    for (auto& r : rows)
+      for (auto& c : r)
+        if (c == 'P') c = ' ';
+    rows[rows.size() - 1 - size_t(y)][size_t(x)] = 'P';
+    return rows;
+  };
+  const StairCase cases[] = {
+      {"up to the right", climbsRight, rechts, Right(), 10, 3, 7 * 35 + 2},
+      {"down to the left", from(climbsRight, 10, 3), links, Left(), 3, 1, 7 * 35},
+      {"up to the left", climbsLeft, links, Left(), 1, 3, 7 * 35 + 2},
+      {"down to the right", from(climbsLeft, 1, 3), rechts, Right(), 8, 1, 7 * 35},
+  };
+  for (const StairCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoveRun r(c.rows, Stehen, c.richt);
+    const float y0 = r.st.y, rise = c.y > y0 ? 1.0f : -1.0f;
+    float last = y0;
+    int reached = -1;
+    for (int i = 1; i <= 400 && reached < 0; ++i) {
+      r.Step(c.cmd);
+      EXPECT_GE((r.st.y - last) * rise, 0.0f) << "step " << i << ": he never turns back on the slope";
+      EXPECT_LT(std::fabs(r.st.y - last), 0.1f) << "step " << i << ": nor jumps";
+      EXPECT_LE(std::fabs(r.st.y - float(r.st.yreihe)), 1.02f) << "step " << i;
+      last = r.st.y;
+      if (r.st.x == c.x && r.st.y == c.y) reached = i;
+    }
+    EXPECT_EQ(reached, c.steps);
+    EXPECT_EQ(r.st.yreihe, int32_t(c.y));
+    EXPECT_EQ(r.st.nDesty, c.y);
+  }
+}
+
 }  // namespace

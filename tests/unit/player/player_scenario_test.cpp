@@ -287,4 +287,110 @@ TEST_F(PlayerScenario, ADyingHeroIsNotHurtAgain) {
   EXPECT_EQ(gameOvers, 1) << "the death plays out once and ends the round";
 }
 
+struct SwayCase {
+  const char* name;
+  std::set<int> keys;
+  int steps;
+  int32_t cam;       // the "Cam" setting
+  float yaw0;        // the lean he starts with
+  float yaw, pitch;  // after the steps
+};
+
+// The camera leans while he walks: dt/16 a step toward the side he walks from, a further
+// s/64 with the "Cam" setting at 0, held within 0.1122 rad; standing still keeps the lean.
+TEST_F(PlayerScenario, CameraSway) {
+  const float walk = 0.02f / 16, extra = 0.04f / 64;
+  const SwayCase cases[] = {
+      {"walking right", {KRight}, 20, 1, 0, -20 * walk, walk},
+      {"walking left", {KLeft}, 20, 1, 0, 20 * walk, walk},
+      {"walking right, Cam 0", {KRight}, 20, 0, 0, -20 * (walk + extra), walk},
+      {"a long walk", {KLeft}, 200, 1, 0, 0.1122f, walk},
+      {"standing", {}, 20, 1, 0.05f, 0.05f, 0},
+  };
+  for (const SwayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    game->level = LevelState{};
+    game->round = RoundState{};
+    if (game->engine) game->engine->FreeItems();
+    game->settings.Cam = c.cam;
+    Place({"                                                        ",
+           "                           P                            ",
+           "########################################################"});
+    game->round.ncamyaw = c.yaw0;
+    input.keys = c.keys;
+    for (int i = 0; i < c.steps; ++i) Step();
+    EXPECT_NEAR(game->round.ncamyaw, c.yaw, 1e-5f);
+    EXPECT_NEAR(game->round.ncampitch, c.pitch, 1e-5f);
+  }
+}
+
+struct CrumbleCase {
+  const char* name;
+  float x, z;    // where he stands
+  float crack;   // his cell's crack before the step
+  TStatus status;
+  bool crumble;  // the crematory is the crumbling one
+  float crackAfter;
+  TStatus statusAfter;
+  float drawnY;  // the height he is drawn at
+};
+
+// The crumbling floor gives way under him a quarter cell a second, kills him once it is
+// through, and he is drawn sunk into it (but not while he draws his pistol); outside the
+// chamber and in the sarcophagus hall nothing breaks.
+TEST_F(PlayerScenario, CrumblingFloor) {
+  const float dt = 0.02f;
+  const CrumbleCase cases[] = {
+      {"in the chamber", 45, 45, 0.3f, Stehen, true, 0.3f + dt / 4, Stehen, -(0.3f + dt / 4)},
+      {"through the floor", 45, 45, 0.999f, Stehen, true, 0.999f + dt / 4, sterben, -(0.999f + dt / 4)},
+      {"in the gateway", 42, 40, 0.3f, Stehen, true, 0.3f, Stehen, -0.3f},
+      {"the sarcophagus hall", 45, 45, 0.3f, Stehen, false, 0.3f, Stehen, 0},
+      {"drawing his pistol", 45, 45, 0.3f, ziehen, true, 0.3f + dt / 4, ziehen, 0},
+  };
+  for (const CrumbleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    game->level = LevelState{};
+    game->round = RoundState{};
+    game->flow.nstate = StateBonusLevel;
+    game->round.bolcrumble = c.crumble;
+    game->round.nbonusminx = 40, game->round.nbonusmaxx = 51;
+    if (game->engine) game->engine->FreeItems();
+    Place({"P"});
+    player->x = player->nDestX = c.x;
+    player->y = 0;
+    player->z = player->nDesty = c.z;  // in the crematory nDesty is his target depth
+    player->status = c.status;
+    player->set_playeranim(true);
+    game->level.levelcrack.set(int(c.x), int(c.z), c.crack);
+    game->engine->Update();
+    EXPECT_NEAR(game->level.levelcrack.at(int(c.x), int(c.z)), c.crackAfter, 1e-5f);
+    EXPECT_EQ(player->status, c.statusAfter);
+    EXPECT_EQ(game->round.bolfrozen, c.statusAfter == sterben);
+    EXPECT_NEAR(player->world_matrix().m[3][1], c.drawnY, 1e-5f);
+  }
+}
+
+// On the shop screen over the challenge run the hero is drawn in a shrine of his own; in
+// the tomb the shop shows the shrine of the level he stands on.
+TEST_F(PlayerScenario, TheShrineOnTheShopScreen) {
+  const struct {
+    uint8_t next;
+    int shrines;
+  } cases[] = {{StateChallenge, 1}, {StateAction, 0}};
+  Place({"   P  ", "######"});
+  std::vector<float> at;
+  game->hooks.render_levelup = [&](float x, float y, float z) { at.insert(at.end(), {x, y, z}); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.next));
+    at.clear();
+    game->flow.nstate = StateLevelUp;
+    game->flow.nnextstate = c.next;
+    player->Render(PassSolid);
+    EXPECT_EQ(at.size(), size_t(3 * c.shrines));
+    if (c.shrines) {
+      EXPECT_EQ(at, (std::vector<float>{player->x, player->y, player->z}));
+    }
+  }
+}
+
 }  // namespace
