@@ -22,6 +22,7 @@
 #include "game/core/spawn_factories.h"
 #include "game/core/screen_table.h"
 #include "game/core/level_state.h"
+#include "game/core/local_scores_state.h"
 #include "game/core/menu_state.h"
 #include "game/core/monster_state.h"
 #include "game/core/particle_state.h"
@@ -61,6 +62,7 @@ struct Game {
   PlayerProgress progress;
   // The score line's notices and what was announced; the HUD's pictures and the map view.
   ScoreState score;
+  LocalScoreState localscores;
   HudState hud;
   ActionState action;
   RoundState round;

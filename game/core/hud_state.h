@@ -29,7 +29,7 @@ struct HudTextures {
 
 // The map view of the whole tomb (state 24) and the editor's minimap.
 struct MapState {
-  float nmapfocusx = 0, nmapfocusy = 0;  // the point the map view looks at
+  // The point it looks at is ViewRange::nmapfocusx / nmapfocusy.
   bool camset = false;                   // the map camera has its own z (from the 2nd frame)
   float camz = 0;
   TG2Texture2DRT* minimap = nullptr;     // the render target "Map", made on first use

@@ -10,6 +10,7 @@
 #include "engine/g2_transforms.h"
 #include "game/core/asset_loaders.h"
 #include "game/core/guard.h"
+#include "game/core/map_view.h"
 #include "game/creatures/mesh_monster_detail.h"
 #include "game/creatures/mesh_player.h"
 #include "game/level/entity_factory.h"
@@ -241,11 +242,7 @@ void MeshItem::apply(const PickupRule& rule) {
           if (game.level.levelvorne.at(cx, cy) == tile::kExit) ex = float(cx), ey = float(cy);
       const float px = player ? player->x : x, py = player ? player->y : y;
       const TG2Vec2 f = map_focus(px, py, ex, ey, game.level.nlevelmaxx, game.level.nlevelmaxy);
-      reset_scenetime(game);
-      call_hook(game.hooks.set_viewrange, true);
-      game.flow.nstate = StateMap;
-      game.view.nmapfocusx = f.x;
-      game.view.nmapfocusy = f.y;
+      start_map(game, f.x, f.y);
       break;
     }
     case PickupEffect::Rocket: pr.nrockets += 1; break;

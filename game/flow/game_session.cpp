@@ -44,6 +44,7 @@ bool GameSession::Start(std::string* error) {
   load_settings(g.settings, g.files, g.errorlog);
   if (m_Options.noCutscenes) g.settings.XScene = false;
   g.flow.bolstartup = true;
+  register_local_scores(g);
   call_hook(g.hooks.load_local_scores);
   call_hook(g.hooks.load_statistics);
   g.flow.nlightcount = g.settings.Lights;

@@ -15,13 +15,18 @@ struct ShopChoice {
   int32_t icon;       // 0 heart, 1 bullet, 2 rocket, 3 the portrait
   float x, y;         // the button, in the 1024 x 768 layout
 };
+// The five hang in a bowl under the data boxes, around the hero on his shrine: clear of
+// the boxes above, of each other and of the line at the foot of the screen.
 inline constexpr std::array<ShopChoice, 5> kShopChoices{{
-    {"Increase hearts by one", 0, 350, 116},
-    {"Increase ammo by two", 1, 470, 176},
-    {"Increase rockets by one", 2, 590, 396},
-    {"Increase Power (running)", 3, 470, 620},
-    {"Increase Craft (climbing)", 3, 350, 680},
+    {"Increase hearts by one", 0, 116, 350},
+    {"Increase ammo by two", 1, 176, 470},
+    {"Increase rockets by one", 2, 396, 590},
+    {"Increase Power (running)", 3, 620, 470},
+    {"Increase Craft (climbing)", 3, 680, 350},
 }};
+// Where an icon button's face shows inside its 256 x 128 picture ("upgradebutton.png"
+// from tools/content/screens_menu.cpp): left, top, width, height.
+inline constexpr float kShopFace[4] = {6, 21, 244, 60};
 
 // The choice's own limit still allows it (hearts below 8, ammunition below 12, rockets
 // below 3, running and climbing below 4). False for an index that is no choice.

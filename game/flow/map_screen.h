@@ -1,13 +1,13 @@
 #pragma once
 
+#include "game/core/map_view.h"
+
 struct Game;
 
 // The map view (state 24): the whole tomb seen from far off for a while after the map item
-// is taken. start_map is what taking the item does; do_map is the state's frame.
+// is taken. start_map (game/core/map_view.h) is what taking the item does; do_map is the
+// state's frame.
 
-// Enters the map view looking at (x, y): the scene clock restarts and the view widens to
-// the whole level.
-void start_map(Game& game, float x, float y);
 // One frame: back to the round when its time is over or Escape is pressed (nothing is
 // drawn then); otherwise the map camera, the monsters, gates and player, the middle layer,
 // the title. "Error in map scene" on a failure.

@@ -4,6 +4,7 @@
 #include "game/core/guard.h"
 #include "game/flow/extras_screen.h"
 #include "game/flow/game_menu.h"
+#include "game/flow/levelup_screen.h"
 #include "game/flow/main_menu.h"
 #include "game/flow/options_screen.h"
 #include "game/flow/protect_screen.h"
@@ -83,4 +84,7 @@ void register_menu_clicks(Game& game) {
     click_sound(g);
     go_main_menu(g);
   };
+  // The shrine's shop: a click buys the hovered upgrade. Dimmed buttons are never hovered,
+  // and a purchase the rank no longer pays for buys nothing.
+  on[StateLevelUp] = [](Game& g, int32_t b) { levelup_click(g, b); };
 }

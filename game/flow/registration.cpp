@@ -31,6 +31,12 @@
 #include "game/render/levelup_shrine.h"
 #include "game/render/particle_effects.h"
 #include "game/render/scene_lights.h"
+#include "game/scores/local_scores.h"
+
+void register_local_scores(Game& game) {
+  game.hooks.load_local_scores = [&game] { startup_local_scores(game); };
+  game.hooks.local_highscores = [&game](LocalScores& scores) { return local_table_scores(game, scores); };
+}
 
 void register_game(Game& game) {
   game.set_effects(make_live_effects(game));

@@ -10,8 +10,8 @@
 #include "game/creatures/mesh_player.h"
 #include "game/flow/change_scene.h"
 #include "game/flow/game_session.h"
-#include "game/flow/levelup_screen.h"
 #include "game/flow/map_screen.h"
+#include "game/flow/menu_input.h"
 #include "game/render/hud_layout.h"
 #include "game/render/level_map.h"
 #include "engine/g2_texture_2d_rt.h"
@@ -164,12 +164,15 @@ TEST_P(HudScreens, TheHudTheShopAndTheMapAreOnScreen) {
   EXPECT_EQ(g.flow.nstate, StateLevelUp);
   ASSERT_EQ(g.buttons.nbuttons.size(), 5u);
   for (const TButtonRec& b : g.buttons.nbuttons) EXPECT_TRUE(b.enabled);
-  // The buttons have flown in to their places; the first data box holds the name.
-  EXPECT_FLOAT_EQ(g.buttons.nbuttons[2].x, 590);
-  EXPECT_FLOAT_EQ(g.buttons.nbuttons[4].y, 680);
-  // One purchase, then every button dims and a second click buys nothing.
-  EXPECT_TRUE(levelup_click(g, 0));
-  EXPECT_FALSE(levelup_click(g, 0));
+  // The buttons have flown in to their places under the data boxes.
+  EXPECT_FLOAT_EQ(g.buttons.nbuttons[2].y, 590);
+  EXPECT_FLOAT_EQ(g.buttons.nbuttons[4].x, 680);
+  // One purchase with the mouse, then every button dims and a second click buys nothing.
+  const TButtonRec& hearts = g.buttons.nbuttons[0];
+  const float cx = (hearts.x + 128) * g.flow.nscalex, cy = (hearts.y + 50) * g.flow.nscaley;
+  form_mouse_move(g, cx, cy);
+  form_mouse_down(g, cx, cy);
+  form_mouse_down(g, cx, cy);
   EXPECT_EQ(p.nrank, 2);
   EXPECT_EQ(p.nmaxhearts, 6);
   for (const TButtonRec& b : g.buttons.nbuttons) EXPECT_FALSE(b.enabled);

@@ -170,12 +170,14 @@ TEST_F(Items, MapOpensTheMapViewCentredWithinTheLevel) {
   game->level.levelvorne.set(2, 3, 221);  // an earlier one in the scan
   bool wholelevel = false;
   game->hooks.set_viewrange = [&](bool w) { wholelevel = w; };
+  game->hud.map.camset = true;  // left over from an earlier map view
   Lay(ItemMap);
   check_player(*game);
   EXPECT_EQ(game->flow.nstate, StateMap);
   EXPECT_TRUE(wholelevel);
   EXPECT_FLOAT_EQ(game->view.nmapfocusx, 0.35f * 80) << "no further left than 0.35 of the width";
   EXPECT_FLOAT_EQ(game->view.nmapfocusy, 6.0f) << "halfway to the last exit found";
+  EXPECT_FALSE(game->hud.map.camset) << "the map camera starts again from the round's";
   EXPECT_EQ(game->level.levelmitte.at(10, 6), 0);
 }
 

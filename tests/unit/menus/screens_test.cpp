@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/flow/game_menu.h"
+#include "game/flow/levelup_screen.h"
 #include "game/flow/loading_tips.h"
 #include "game/flow/main_menu.h"
 #include "game/flow/menu_input.h"
@@ -98,6 +99,40 @@ TEST_F(MenuScreens, OptionsSaveWritesItsKeysOrReportsTheFailure) {
   EXPECT_TRUE(game->buttons.nbuttons[1].enabled);
   EXPECT_TRUE(game->menu.bolsavefailed);
   EXPECT_TRUE(ErrorLogged("Error writing settings"));
+}
+
+// The shrine's shop takes the mouse like the menus: a click on a lit button buys its
+// upgrade; a click on a dimmed one, or while the shop is not showing, spends nothing.
+TEST_F(MenuScreens, ShopButtonsBuyOnClickAndDimmedOnesSpendNothing) {
+  game->flow.nscalex = 1920.0f / 1024.0f;
+  game->flow.nscaley = 1080.0f / 768.0f;
+  PlayerProgress& p = game->progress;
+  p.new_game();
+  p.nscore.set_shown(5100);
+  p.nrank = 1;
+  start_levelup(*game);
+  update_buttons(*game, 10.0f);
+  struct Case {
+    const char* name;
+    uint8_t state;
+    int32_t button;
+    int32_t rank, maxammo, maxhearts;
+  };
+  const Case cases[] = {
+      {"not in the shop: nothing", StateAction, 1, 1, 6, 4},
+      {"the ammunition button buys", StateLevelUp, 1, 2, 8, 4},
+      {"the same button, now dimmed", StateLevelUp, 1, 2, 8, 4},
+      {"another dimmed button", StateLevelUp, 0, 2, 8, 4},
+  };
+  for (const Case& c : cases) {
+    game->flow.nstate = c.state;
+    const TButtonRec& b = game->buttons.nbuttons[size_t(c.button)];
+    Click(b.x + 128, b.y + 50);
+    EXPECT_EQ(p.nrank, c.rank) << c.name;
+    EXPECT_EQ(p.nmaxammo, c.maxammo) << c.name;
+    EXPECT_EQ(p.nmaxhearts, c.maxhearts) << c.name;
+  }
+  for (const TButtonRec& b : game->buttons.nbuttons) EXPECT_FALSE(b.enabled);
 }
 
 TEST_F(MenuScreens, JoystickButtonTogglesSettingAndText) {

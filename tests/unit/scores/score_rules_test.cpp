@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/core/level_state.h"
@@ -8,6 +9,7 @@
 #include "game/core/score_state.h"
 #include "game/flow/levelup_shop.h"
 #include "game/level/start_game.h"
+#include "game/render/hud_layout.h"
 #include "game/scores/rank_table.h"
 #include "game/scores/score_check.h"
 #include "support/game_fixture.h"
@@ -160,6 +162,32 @@ TEST(LevelUpShop, ChoicesFollowTheirLimitsAndApplyTheirEffects) {
     EXPECT_EQ(buy_choice(p, c.choice), c.offered) << c.name;
     EXPECT_EQ(p.nrank, c.offered ? 2 : 1) << c.name;
     if (c.check) c.check(p);
+  }
+}
+
+TEST(LevelUpShop, ButtonsKeepClearOfTheDataBoxesEachOtherAndTheFootLine) {
+  struct Box {
+    std::string name;
+    float x0, y0, x1, y1;
+  };
+  std::vector<Box> taken;
+  PlayerProgress p;
+  int i = 0;
+  for (const HudRect& r : playerdata_layout(p, "Grave Robber", "Score", "NextLevelUp").rects)
+    taken.push_back({"data box " + std::to_string(i++), r.x, r.y, r.x + r.w, r.y + r.h});
+  // "Press ESC to exit", centred at 720 in the second font at 0.5.
+  taken.push_back({"the foot line", 0, 716, 1024, 752});
+  for (size_t c = 0; c < kShopChoices.size(); ++c) {
+    const ShopChoice& b = kShopChoices[c];
+    const Box face{"button " + std::to_string(c), b.x + kShopFace[0], b.y + kShopFace[1],
+                   b.x + kShopFace[0] + kShopFace[2], b.y + kShopFace[1] + kShopFace[3]};
+    EXPECT_GE(face.x0, 0) << face.name;
+    EXPECT_LE(face.x1, 1024) << face.name;
+    for (const Box& t : taken) {
+      const bool apart = face.x1 <= t.x0 || t.x1 <= face.x0 || face.y1 <= t.y0 || t.y1 <= face.y0;
+      EXPECT_TRUE(apart) << face.name << " overlaps " << t.name;
+    }
+    taken.push_back(face);
   }
 }
 
