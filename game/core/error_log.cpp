@@ -12,8 +12,9 @@ std::string ErrorLog::ToKey(std::string_view msg) {
   if (b == std::string::npos) return "";
   size_t e = key.find_last_not_of(" \t");
   key = key.substr(b, e - b + 1);
-  // A leading '[' would read back as a section header.
+  // A leading '[' would read back as a section header, a leading ';' as a note.
   if (key[0] == '[') key[0] = '(';
+  if (key[0] == ';') key[0] = ',';
   return key;
 }
 

@@ -122,6 +122,9 @@ bool IniFile::IsSectionLine(const std::string& text, std::string* name) {
 bool IniFile::IsKeyLine(const std::string& text, std::string* key, std::string* value) {
   size_t eq = text.find('=');
   if (eq == std::string::npos) return false;
+  // A note (";" first) is not a key, even when it holds "=": hand-edited files comment out
+  // old values that way, and a write must not take the note for its key.
+  if (ini::Trim(text).front() == ';') return false;
   if (IsSectionLine(text, nullptr)) return false;
   std::string_view k = ini::Trim(std::string_view(text).substr(0, eq));
   if (key) *key = std::string(k);

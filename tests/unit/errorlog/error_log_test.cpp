@@ -82,7 +82,8 @@ TEST_F(ErrorLogTest, MarkersOnlyWhenSwitchedOn) {
 }
 
 TEST_F(ErrorLogTest, AwkwardMessagesStayOneWellFormedEntry) {
-  const char* msgs[] = {"a=b", "line1\nline2", "[not a section]", "  padded  ", "File not found load_mesh Data\\x.x"};
+  const char* msgs[] = {"a=b", "line1\nline2", "[not a section]", "; not a note", "  padded  ",
+                        "File not found load_mesh Data\\x.x"};
   for (int round = 0; round < 2; ++round)
     for (const char* m : msgs) log->write_errorlog(m);
   IniFile doc(Text());

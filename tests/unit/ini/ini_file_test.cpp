@@ -148,6 +148,25 @@ TEST(IniCase, Windows1252LettersFold) {
   EXPECT_FALSE(ini::EqualNoCase("ab", "abc"));
 }
 
+// Hand-edited files repeat keys and sections and carry notes; reading takes the first key
+// of the first section of a name, a write changes that same line, and a note holding "="
+// is never mistaken for the key it mentions.
+TEST(IniDuplicates, FirstKeyOfFirstSectionWinsAndIsTheOneWritten) {
+  const std::string text =
+      "[GFX]\r\n; AmbLight=90 was too bright\r\nAmbLight=60\r\nambLIGHT=70\r\n"
+      "[Sound]\r\nVolMusic=40\r\n[gfx]\r\nAmbLight=80\r\nShadows=1\r\n";
+  IniFile doc(text);
+  EXPECT_EQ(doc.ReadInteger("GFX", "AmbLight", 0), 60) << "the first key of the first section";
+  EXPECT_EQ(doc.ReadInteger("GFX", "Shadows", 0), 0) << "a repeated section is not searched";
+  EXPECT_FALSE(doc.KeyExists("GFX", "; AmbLight"));
+  EXPECT_EQ(doc.Keys("gfx"), (std::vector<std::string>{"AmbLight", "ambLIGHT"}));
+
+  doc.WriteInteger("gfx", "AMBLIGHT", 65);
+  std::string want = text;
+  want.replace(want.find("AmbLight=60"), 11, "AmbLight=65");
+  EXPECT_EQ(doc.Text(), want) << "only the first key's line changes; the note and the copies stay";
+}
+
 TEST(IniWrite, ChangesOnlyItsLine) {
   struct Case {
     const char* name;
