@@ -24,6 +24,8 @@ public:
     // Buckets draw in ascending order: near geometry first, so the depth test spares the
     // shading of what it hides.
     int Order = 0;
+    // Triangles facing the viewer; they draw before the rest of the same order.
+    bool Facing = false;
     bool operator==(const Material&) const = default;
   };
   struct Bucket {
@@ -45,7 +47,11 @@ public:
   // Appends the visible static geoms of `inst` (posed as it is) placed by `world`, with
   // the instance's textures. False when some geom was skinned or had no kept vertices and
   // was left out: such a mesh must be drawn per instance.
-  bool Add(const TG2MeshInst& inst, const TG2Mat& world, int order = 0);
+  // With `toViewer` (unit length), the triangles whose normals point that way (within
+  // about 45 degrees) go into buckets of their own that draw before the rest of the same
+  // order: in a side view the fronts of the blocks hide their neighbours' sides, and when
+  // the fronts are in the depth buffer first, the hidden sides are never shaded.
+  bool Add(const TG2MeshInst& inst, const TG2Mat& world, int order = 0, const TG2Vec3* toViewer = nullptr);
   // Replaces the GPU buffers with what was gathered and drops the CPU copy. False when
   // the device refused a buffer (that bucket then draws nothing).
   bool Upload(platform::GpuDevice& device);
@@ -60,7 +66,8 @@ public:
   bool Empty() const { return m_Buckets.empty(); }
 
 private:
-  Bucket& BucketFor(const Material& m);
+  // Index of the bucket of `m`, made when missing.
+  size_t BucketFor(const Material& m);
 
   platform::GpuDevice* m_Device = nullptr;
   std::vector<Bucket> m_Buckets;

@@ -68,8 +68,10 @@ void build_chunk(Game& game, LevelRenderCache& cache, LevelRenderCache::Chunk& c
   auto add = [&](const LevelPiece& p) {
     const AssetSlot& s = cache.assets.slots[size_t(p.slot)];
     s.apply(p.diffuse);
-    // Front layer first, back-wall panels last (by the piece's depth).
-    ch.batch.Add(*s.inst, p.world, int(std::lround(p.world.m[3][2] * 2.0f)) + 4);
+    // Front layer first, back-wall panels last (by the piece's depth); in each layer the
+    // faces turned to the camera (which looks along +z) before the sides they hide.
+    const TG2Vec3 toCamera{0, 0, -1};
+    ch.batch.Add(*s.inst, p.world, int(std::lround(p.world.m[3][2] * 2.0f)) + 4, &toCamera);
   };
   for (int c = x0; c < x0 + kC && c <= kLast; ++c)
     for (int r = y0; r < y0 + kC && r <= kLast; ++r) {

@@ -322,17 +322,19 @@ void view_light_params(Game& game, const std::vector<ViewLight>& lights, const T
   TG2Graphics& gfx = game.res.meshrenderer->Graphics();
   const TG2Mat& view = gfx.Transforms.AppliedV();
   out.LightAmbient = G2ColorToVec4(gfx.RenderStates.Ambient());
+  // Squared distance from the box to a point, 0 without a box.
+  auto boxdist2 = [box](const TG2Vec3& p) {
+    if (!box || box->Empty) return 0.0f;
+    const float dx = std::max({box->Min.x - p.x, 0.0f, p.x - box->Max.x});
+    const float dy = std::max({box->Min.y - p.y, 0.0f, p.y - box->Max.y});
+    const float dz = std::max({box->Min.z - p.z, 0.0f, p.z - box->Max.z});
+    return dx * dx + dy * dy + dz * dz;
+  };
   // The lights that reach the box, by the distance of the box's nearest point.
   std::vector<std::pair<float, const ViewLight*>> reach;
   for (const ViewLight& l : lights) {
-    float d2 = 0;
-    if (box && !box->Empty) {
-      const float dx = std::max({box->Min.x - l.pos.x, 0.0f, l.pos.x - box->Max.x});
-      const float dy = std::max({box->Min.y - l.pos.y, 0.0f, l.pos.y - box->Max.y});
-      const float dz = std::max({box->Min.z - l.pos.z, 0.0f, l.pos.z - box->Max.z});
-      d2 = dx * dx + dy * dy + dz * dz;
-      if (d2 > l.range * l.range) continue;
-    }
+    const float d2 = boxdist2(l.pos);
+    if (d2 > l.range * l.range) continue;
     reach.push_back({d2 - l.range * l.range, &l});
   }
   std::stable_sort(reach.begin(), reach.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -343,7 +345,10 @@ void view_light_params(Game& game, const std::vector<ViewLight>& lights, const T
     out.LightColorPoint.push_back(G2ColorToVec4(l->color));
     out.LightRangePoint.push_back(l->range * l->range);
   }
-  if (device->DeviceLightEnabled(0) && device->DeviceLightKind(0) == lkSpot) {
+  // The lamp lights nothing past its range: a box out of its reach goes without it, and
+  // its pixels are spared the lamp's share of the shading.
+  if (device->DeviceLightEnabled(0) && device->DeviceLightKind(0) == lkSpot &&
+      boxdist2(device->DeviceLight(0).Position) < device->DeviceLight(0).Range * device->DeviceLight(0).Range) {
     const TG2LightRecord& l = device->DeviceLight(0);
     const TG2Vec3 p = G2Vec3TransformCoord(l.Position, view);
     const TG2Vec3 d = G2Vec3Normalize(G2Vec3TransformNormal(l.Direction, view));

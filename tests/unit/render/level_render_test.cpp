@@ -98,7 +98,8 @@ TEST_F(LevelRender, BatchesAreFewAndRebuiltOnlyWhenACellChanges) {
   const size_t perTile = Frame(false);
   const size_t batched = Frame(true);
   EXPECT_GE(perTile, 30u);  // the walls in view, one call each
-  EXPECT_LE(batched, 6u);
+  // Two per chunk in view: the walls' fronts, then their other sides.
+  EXPECT_LE(batched, 8u);
   LevelRenderCache& cache = level_cache(*game);
   const int builds = cache.chunkbuilds;
   Frame(true);

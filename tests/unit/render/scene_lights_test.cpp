@@ -155,6 +155,36 @@ TEST_F(SceneLights, WithoutAPlayerTheLampStandsAtTheMenuFocus) {
   EXPECT_FLOAT_EQ(Lights().DeviceLight(0).Direction.z, -4);
 }
 
+// A patch of level out of the lamp's reach gets no lamp in its light list (it would only
+// cost its pixels the lamp's share of the shading); within reach, or for the whole view,
+// the lamp is there.
+TEST_F(SceneLights, TheLampJoinsOnlyTheLightListsOfBoxesItReaches) {
+  game->flow.nstate = StateAction;
+  game->scenelights.nfocusx = 4;
+  game->scenelights.nfocusy = 4;
+  set_playerlamp(*game);  // no player: at (4, 4, -8), range 3
+  struct Case {
+    const char* what;
+    TG2Vec3 lo, hi;
+    bool whole;
+    int spots;
+  } cases[] = {
+      {"the three layers, 6.5 behind the lamp", {0, 0, -1.5f}, {8, 8, 1.5f}, false, 0},
+      {"a box 2.9 away", {0, 0, -5.1f}, {8, 8, 1.5f}, false, 1},
+      {"a box 3.1 away", {0, 0, -4.9f}, {8, 8, 1.5f}, false, 0},
+      {"the whole view", {}, {}, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TG2AABox box;
+    box.Add(c.lo);
+    box.Add(c.hi);
+    TG2LightParams lp;
+    view_light_params(*game, {}, c.whole ? nullptr : &box, 7, lp);
+    EXPECT_EQ(lp.LightCountSpot(), c.spots);
+  }
+}
+
 TEST_F(SceneLights, FarthestIsTheFirstOnATieAndZeroWhenNoneIsAway) {
   game->flow.nlightcount = 4;
   auto& r = game->scenelights.lightsources;
