@@ -55,8 +55,8 @@ protected:
     const std::string path = out + "script.txt";
     std::ofstream(path) << script;
     // A small window: what these runs check does not depend on its size, and under the
-    // sanitizers every pixel a step draws costs time.
-    const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --size 512x384 " +
+    // sanitizers every pixel a step draws costs time (the lit level is most of a step).
+    const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --size 320x240 " +
                             extra + " '" +
                             path + "' > '" + out + "stdout.txt' 2> '" + out + "stderr.txt'";
     const int status = std::system(cmd.c_str());

@@ -103,7 +103,9 @@ TEST_P(MenusE2E, ThroughTheMenusAndQuit) {
     for (const char* shot : {"pause", "pause_quit"}) EXPECT_TRUE(fs::exists(out + shot + ".png")) << shot;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MenusE2E, ::testing::Values(MenuRun{"800x600", true}, MenuRun{"1024x768", false}),
+// A square-ish and a wide window, both small: the menus lay out in a virtual 1024 x 768
+// whatever the size, and every pixel of the demo level behind them is lit per pixel.
+INSTANTIATE_TEST_SUITE_P(Sizes, MenusE2E, ::testing::Values(MenuRun{"640x480", true}, MenuRun{"854x480", false}),
                          [](const auto& info) { return std::string("w") + info.param.size; });
 
 }  // namespace
