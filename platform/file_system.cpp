@@ -195,10 +195,14 @@ std::vector<std::string> FileSystem::List(std::string_view gameDir, std::string_
   return out;
 }
 
-bool WriteFileAtomicNative(const std::string& nativePath, const void* data, size_t size) {
+namespace {
+
+// The bytes in a synced temporary file beside `nativePath`; its name, or "" on failure
+// (nothing left behind then).
+std::string WriteTemporary(const std::string& nativePath, const void* data, size_t size) {
   std::string tmp = nativePath + ".tmp" + std::to_string(::getpid());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return "";
   const char* p = static_cast<const char*>(data);
   size_t left = size;
   while (left > 0) {
@@ -206,20 +210,54 @@ bool WriteFileAtomicNative(const std::string& nativePath, const void* data, size
     if (n <= 0) {
       ::close(fd);
       ::unlink(tmp.c_str());
-      return false;
+      return "";
     }
     p += n;
     left -= size_t(n);
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     ::unlink(tmp.c_str());
-    return false;
+    return "";
   }
+  return tmp;
+}
+
+}  // namespace
+
+bool WriteFileAtomicNative(const std::string& nativePath, const void* data, size_t size) {
+  const std::string tmp = WriteTemporary(nativePath, data, size);
+  if (tmp.empty()) return false;
   if (::rename(tmp.c_str(), nativePath.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
   return true;
+}
+
+bool FileSystem::WriteFileSetAtomic(const std::vector<FileContent>& files) {
+  // Every file is written in full before the first is renamed into place: a failed write
+  // (a full disk, a folder in the way) leaves the whole old set as it was.
+  std::vector<std::pair<std::string, std::string>> staged;  // temporary, target
+  bool ok = true;
+  for (const FileContent& f : files) {
+    std::string native = Resolve(f.gamePath);
+    std::error_code ec;
+    fs::path parent = fs::path(native).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    std::string tmp = WriteTemporary(native, f.bytes.data(), f.bytes.size());
+    if (tmp.empty()) {
+      ok = false;
+      break;
+    }
+    staged.emplace_back(std::move(tmp), std::move(native));
+  }
+  for (const auto& [tmp, target] : staged) {
+    if (ok && ::rename(tmp.c_str(), target.c_str()) == 0) continue;
+    ok = false;
+    ::unlink(tmp.c_str());
+  }
+  InvalidateCache();
+  return ok;
 }
 
 }  // namespace platform

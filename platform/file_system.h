@@ -36,6 +36,15 @@ public:
   // crash leaves either the old or the new file, never a torn one. Creates missing folders.
   bool WriteFileAtomic(std::string_view gamePath, const void* data, size_t size);
   bool WriteTextAtomic(std::string_view gamePath, std::string_view text);
+  // A set of files that belong together: all are written to temporary files first and
+  // renamed into place only when every one was written, so a failed write leaves the old
+  // set whole. (A rename failing part-way, which needs the folder to change under us,
+  // can still leave a mix.)
+  struct FileContent {
+    std::string gamePath;
+    std::vector<uint8_t> bytes;
+  };
+  bool WriteFileSetAtomic(const std::vector<FileContent>& files);
   bool Remove(std::string_view gamePath);
 
   // Names (not paths) of the regular files in a folder matching a pattern with '*' and '?',

@@ -249,19 +249,22 @@ LevelResult save_level(LevelState& lv, LevelIo& io, std::string_view name) {
     PutInt32(doo, d.targetx);
     PutInt32(doo, d.targety);
   }
-  bool ok = io.files.WriteFileAtomic(base + ".lev", lv.levelmitte.bytes().data(), kGridBytes) &&
-            io.files.WriteFileAtomic(base + ".le1", lv.levelvorne.bytes().data(), kGridBytes) &&
-            io.files.WriteFileAtomic(base + ".le3", lv.levelhinten.bytes().data(), kGridBytes) &&
-            io.files.WriteFileAtomic(base + ".doo", doo.data(), doo.size());
+  IniFile cfg;
+  cfg.WriteInteger("", "Environment:", io.nwelt);
+  cfg.WriteString("", "NextLevel:", "");
+  const std::string cfgText = cfg.Text();
+  auto grid = [](const GridLayer& g) { return std::vector<uint8_t>(g.bytes().begin(), g.bytes().begin() + kGridBytes); };
+  // The five files make one level: a failure on any of them keeps the old five, never a
+  // mix of old and new layers.
+  const bool ok = io.files.WriteFileSetAtomic({{base + ".lev", grid(lv.levelmitte)},
+                                                {base + ".le1", grid(lv.levelvorne)},
+                                                {base + ".le3", grid(lv.levelhinten)},
+                                                {base + ".doo", doo},
+                                                {base + ".cfg", std::vector<uint8_t>(cfgText.begin(), cfgText.end())}});
   if (!ok) {
     io.log.write_errorlog("Error saving level");
     return r;
   }
-
-  IniFile cfg;
-  cfg.WriteInteger("", "Environment:", io.nwelt);
-  cfg.WriteString("", "NextLevel:", "");
-  cfg.Save(io.files, base + ".cfg");  // the world falls back to the current one if missing
   r.loaded = true;
   return r;
 }

@@ -99,8 +99,11 @@ TEST(SoundContent, MusicTracksLoopWithoutASeam) {
 
 TEST(SoundContent, SynthesisIsDeterministicAndQuick) {
   const auto t0 = std::chrono::steady_clock::now();
-  for (int k = 0; k < 67; ++k)
-    if (k < 47 || k > 49) EXPECT_EQ(content::MakeEffect(k).samples, content::MakeEffect(k).samples) << k;
+  for (int k = 0; k < 67; ++k) {
+    if (k < 47 || k > 49) {
+      EXPECT_EQ(content::MakeEffect(k).samples, content::MakeEffect(k).samples) << k;
+    }
+  }
   const auto t1 = std::chrono::steady_clock::now();
   const platform::PcmData track = content::MakeTrack(0);
   const auto t2 = std::chrono::steady_clock::now();

@@ -1,9 +1,11 @@
 #include "game/level/level_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "game/core/error_log.h"
@@ -319,6 +321,29 @@ TEST_F(LevelFiles, BadNamesReadAndWriteNothing) {
   EXPECT_TRUE(Logged("Refused level name outside the level folders"));
   EXPECT_EQ(load_levelstat(lv, *files, *log, "userlevel\\..\\Ini\\Game"),
             "Hearts:0 Treasures:0 Monster: 0 Bonus:0 LevelUp:0");
+}
+
+// A save that fails on any one of its five files (here a folder stands where the third
+// file's temporary copy goes, which stops root too) keeps the whole old level: no file of
+// the new one replaces its old counterpart, no temporary file is left, and it says so.
+TEST_F(LevelFiles, AFailedSaveKeepsTheWholeOldLevel) {
+  SavedUserLevel("mine", 1, false);
+  std::map<std::string, std::string> old;
+  for (const char* ext : {".lev", ".le1", ".le3", ".doo", ".cfg"}) old[ext] = Bytes(std::string("UserLevel/mine") + ext);
+  const fs::path blocker = dir / ("UserLevel/mine.le3.tmp" + std::to_string(::getpid()));
+  fs::create_directories(blocker);
+  files->InvalidateCache();
+
+  LevelState lv;
+  Pattern(lv, 2);
+  nwelt = 5;
+  auto io = Io();
+  EXPECT_FALSE(save_level(lv, io, user_level_name("mine")).loaded);
+  EXPECT_TRUE(Logged("Error saving level"));
+  for (const auto& [ext, bytes] : old) EXPECT_EQ(Bytes("UserLevel/mine" + ext), bytes) << ext << " was replaced";
+  fs::remove(blocker);
+  for (auto& e : fs::directory_iterator(dir / "UserLevel"))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(LevelFiles, DerivedValuesAfterLoad) {
