@@ -43,6 +43,23 @@ inline void AddBox(TG2MeshData::TGeom& g, TG2Vec3 lo, TG2Vec3 hi) {
   AddFace(g, P(0, 0, 1), P(0, 0, 0), P(1, 0, 0), P(1, 0, 1), {0, -1, 0});
 }
 
+// One box from `lo` to `hi` on a single node, one material, no animation.
+inline TG2MeshData BoxData(TG2Vec3 lo, TG2Vec3 hi) {
+  TG2MeshData d;
+  d.Nodes.resize(1);
+  d.Nodes[0].Name = "Root";
+  TG2MeshData::TGeom g;
+  g.NodeID = 0;
+  g.TCount = 1;
+  g.Materials = {0};
+  AddBox(g, lo, hi);
+  d.Geoms.push_back(g);
+  d.Materials.resize(1);
+  d.Materials[0].Channels.resize(1);
+  d.Materials[0].Channels[0].Name = "Box";
+  return d;
+}
+
 inline TG2MeshData MakeFigure() {
   TG2MeshData d;
   d.Nodes.resize(2);

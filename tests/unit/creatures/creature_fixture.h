@@ -17,22 +17,7 @@
 
 namespace creatures {
 
-// One box from `lo` to `hi` on a single node, no animation.
-inline TG2MeshData BoxData(TG2Vec3 lo, TG2Vec3 hi) {
-  TG2MeshData d;
-  d.Nodes.resize(1);
-  d.Nodes[0].Name = "Root";
-  TG2MeshData::TGeom g;
-  g.NodeID = 0;
-  g.TCount = 1;
-  g.Materials = {0};
-  meshfixture::AddBox(g, lo, hi);
-  d.Geoms.push_back(g);
-  d.Materials.resize(1);
-  d.Materials[0].Channels.resize(1);
-  d.Materials[0].Channels[0].Name = "Box";
-  return d;
-}
+using meshfixture::BoxData;
 
 inline std::unique_ptr<TG2MeshInst> MakeInst(const TG2MeshData& d) {
   return std::make_unique<TG2MeshInst>(std::make_shared<const TG2MeshRig>(TG2MeshRig::FromData(d)));

@@ -34,19 +34,8 @@ std::vector<Drawn> Contents(const TG2StaticBatch& batch) {
 // from behind (the block turned half round), it is still one face of two triangles.
 TEST(StaticBatch, FacesTurnedToTheViewerDrawBeforeTheRestOfTheirOrder) {
   platform::NullGpuDevice device;
-  TG2MeshData d;
-  d.Nodes.resize(1);
-  d.Nodes[0].Name = "Block";
-  TG2MeshData::TGeom g;
-  g.NodeID = 0;
-  g.TCount = 1;
-  g.Materials = {0};
-  meshfixture::AddBox(g, {-4, -4, -4}, {4, 4, 4});
-  d.Geoms.push_back(g);
-  d.Materials.resize(1);
-  d.Materials[0].Channels.resize(1);
   TG2Mesh mesh;
-  ASSERT_EQ(mesh.LoadData(d, &device), grOk);
+  ASSERT_EQ(mesh.LoadData(meshfixture::BoxData({-4, -4, -4}, {4, 4, 4}), &device), grOk);
   const std::unique_ptr<TG2MeshInst> inst = mesh.InstanceCreate();
   const TG2Vec3 toViewer{0, 0, -1};
   const TG2Mat far = G2MatTranslation(0, 0, 1), near = G2MatRotationY(3.14159265f) * G2MatTranslation(1, 0, -1);

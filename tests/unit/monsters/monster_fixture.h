@@ -23,21 +23,7 @@ namespace monsters {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kStep = 0.02f;  // one update step
 
-inline TG2MeshData CubeData() {
-  TG2MeshData d;
-  d.Nodes.resize(1);
-  d.Nodes[0].Name = "Root";
-  TG2MeshData::TGeom g;
-  g.NodeID = 0;
-  g.TCount = 1;
-  g.Materials = {0};
-  meshfixture::AddBox(g, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
-  d.Geoms.push_back(g);
-  d.Materials.resize(1);
-  d.Materials[0].Channels.resize(1);
-  d.Materials[0].Channels[0].Name = "Box";
-  return d;
-}
+inline TG2MeshData CubeData() { return meshfixture::BoxData({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}); }
 
 inline std::unique_ptr<TG2MeshInst> MakeInst(const TG2MeshData& d) {
   return std::make_unique<TG2MeshInst>(std::make_shared<const TG2MeshRig>(TG2MeshRig::FromData(d)));

@@ -73,19 +73,8 @@ protected:
 
   // A unit cube mesh (8 units a side, as the tile meshes are, drawn at scale 0.125).
   std::unique_ptr<TG2Mesh> MakeBlock() {
-    TG2MeshData d;
-    d.Nodes.resize(1);
-    d.Nodes[0].Name = "Block";
-    TG2MeshData::TGeom g;
-    g.NodeID = 0;
-    g.TCount = 1;
-    g.Materials = {0};
-    meshfixture::AddBox(g, {-4, -4, -4}, {4, 4, 4});
-    d.Geoms.push_back(g);
-    d.Materials.resize(1);
-    d.Materials[0].Channels.resize(1);
     auto mesh = std::make_unique<TG2Mesh>();
-    EXPECT_EQ(mesh->LoadData(d, &device), grOk);
+    EXPECT_EQ(mesh->LoadData(meshfixture::BoxData({-4, -4, -4}, {4, 4, 4}), &device), grOk);
     return mesh;
   }
 
