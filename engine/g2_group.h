@@ -100,6 +100,11 @@ public:
 
   bool Updating() const { return m_Updating; }
   int32_t PendingCount() const { return static_cast<int32_t>(m_NewItems.size()); }
+  // Items added during the running walk, in the order they were added; they join the
+  // list when the walk ends. Null outside 0..PendingCount()-1.
+  TG2GroupItem* PendingItem(int32_t index) const {
+    return index >= 0 && index < PendingCount() ? m_NewItems[size_t(index)] : nullptr;
+  }
 
   void SetFreeHook(FreeHook hook) { m_FreeHook = std::move(hook); }
 

@@ -29,6 +29,10 @@ void for_each_player(Game& game, Fn&& fn) {
     if (!group) continue;
     for (int32_t i = 0; i < group->Count(); ++i)
       if (auto* p = dynamic_cast<MeshPlayer*>(group->Items(i))) fn(*p);
+    // A player added during a walk is parked until the walk ends, yet it is already the
+    // one the game plays with.
+    for (int32_t i = 0; i < group->PendingCount(); ++i)
+      if (auto* p = dynamic_cast<MeshPlayer*>(group->PendingItem(i))) fn(*p);
   }
 }
 
@@ -66,7 +70,6 @@ MeshPlayer* mesh_player(Game& game) {
 
 void set_mesh_player(Game& game, MeshPlayer* player) {
   for_each_player(game, [&](MeshPlayer& p) { p.bolcurrent = false; });
-  // A player made during a walk is still parked; it carries its flag into the group.
   if (player) player->bolcurrent = true;
 }
 
