@@ -1,7 +1,11 @@
 #include "game/level/level_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -344,6 +348,42 @@ TEST_F(LevelFiles, AFailedSaveKeepsTheWholeOldLevel) {
   fs::remove(blocker);
   for (auto& e : fs::directory_iterator(dir / "UserLevel"))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A full disk, as a file size limit in a child process: the write fails part-way into
+// the temporary file (root is bound by the limit too). The old file and the old level
+// stay whole, nothing temporary is left, and the level save says it failed.
+TEST_F(LevelFiles, AFullDiskKeepsTheOldFileAndTheOldLevel) {
+  SavedUserLevel("mine", 1, false);
+  Put("Big.bin", "old contents");
+  std::map<std::string, std::string> old;
+  for (const char* ext : {".lev", ".le1", ".le3", ".doo", ".cfg"}) old[ext] = Bytes(std::string("UserLevel/mine") + ext);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{6000, 6000};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::vector<uint8_t> big(64 * 1024, 0x5a);
+    const bool fileWritten = files->WriteFileAtomic("Big.bin", big.data(), big.size());
+    LevelState lv;
+    Pattern(lv, 2);
+    auto io = Io();
+    const bool levelSaved = save_level(lv, io, user_level_name("mine")).loaded;
+    ::_exit((fileWritten ? 1 : 0) | (levelSaved ? 2 : 0));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "a write over the limit was reported as done";
+  EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "a level save over the limit was reported as done";
+  EXPECT_EQ(Bytes("Big.bin"), "old contents");
+  for (const auto& [ext, bytes] : old) EXPECT_EQ(Bytes("UserLevel/mine" + ext), bytes) << ext << " was replaced";
+  EXPECT_TRUE(Logged("Error saving level"));
+  for (const fs::path& folder : {dir, dir / "UserLevel"})
+    for (auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(LevelFiles, DerivedValuesAfterLoad) {
