@@ -132,10 +132,14 @@ protected:
   }
 
   platform::ImageRGBA Shoot(bool shader, float frame, const std::string& name) {
+    return Shoot(shader, frame, name, inst, gpu);
+  }
+  platform::ImageRGBA Shoot(bool shader, float frame, const std::string& name, TG2MeshInst& which,
+                            TG2MeshGpu& whichGpu) {
     renderer->Shader = shader;
-    inst.FrameSet("NoName", frame);
+    which.FrameSet("NoName", frame);
     device->Clear(true, kClear, true, 1.0f, false, 0);
-    renderer->Draw(inst, gpu, xf, lights);
+    renderer->Draw(which, whichGpu, xf, lights);
     platform::ImageRGBA img;
     img.width = kW;
     img.height = kH;
@@ -218,6 +222,95 @@ TEST_F(MeshRenderE2E, DiffuseNormalAndMaskMapsShowInTheShaderPath) {
   body.MapSpecular = &white;
   EXPECT_GT(brightness("maps_mask_white"), plain + 3);
   body.MapSpecular = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A bar from x 0 to 2 whose right end hangs half on the root and half on a joint at x 1.
+// From frame 15 on the joint is turned a quarter round: the right end then lands halfway
+// between where either bone alone would carry it.
+TG2MeshData MakeBentLimb() {
+  TG2MeshData d;
+  d.Nodes.resize(2);
+  d.Nodes[0].Name = "Root";
+  d.Nodes[1].Name = "Joint";
+  d.Nodes[1].OwnerID = 0;
+  d.Nodes[1].Transform = G2MatTranslation(1, 0, 0);
+  TG2MeshData::TGeom bar;
+  bar.NodeID = 0;
+  bar.SkinID = 0;
+  bar.TCount = 1;
+  bar.Materials = {0};
+  meshfixture::AddFace(bar, {0, 0, 0}, {0, 0.3f, 0}, {2, 0.3f, 0}, {2, 0, 0}, {0, 0, -1});
+  TG2MeshData::TSkin skin;
+  skin.GeomID = 0;
+  skin.MaxWeights = 2;
+  skin.Bones = {{0, TG2Mat()}, {1, G2MatTranslation(-1, 0, 0)}};
+  skin.Vertices.resize(bar.VCount());
+  for (uint32_t v = 0; v < bar.VCount(); ++v) {
+    if (bar.Vertices[v].Position.x > 1)
+      skin.Vertices[v].Weights = {{0, 0.5f}, {1, 0.5f}};
+    else
+      skin.Vertices[v].Weights = {{0, 1.0f}};
+  }
+  d.Geoms.push_back(bar);
+  d.Skins.push_back(skin);
+  d.Materials.resize(1);
+  d.Materials[0].Channels.resize(1);
+  d.Materials[0].Channels[0].Name = "Limb";
+  d.Materials[0].Channels[0].TwoSided = true;
+  TG2MeshData::TAnim anim;
+  anim.Name = "NoName";
+  anim.FrameCount = 30;
+  TG2MeshData::TAnimNode root, joint;
+  root.NodeID = 0;
+  joint.NodeID = 1;
+  for (uint32_t k = 0; k < 30; ++k) {
+    root.Frames.push_back({});
+    TG2MeshData::TAnimKey jk;
+    jk.Translation = {1, 0, 0};
+    if (k >= 15) jk.Rotation = G2QuatRotationAxis({0, 0, 1}, 1.5707963f);
+    joint.Frames.push_back(jk);
+  }
+  anim.Nodes = {root, joint};
+  d.Anims.push_back(anim);
+  return d;
+}
+
+// The rightmost column anything was drawn in.
+int RightEdge(const platform::ImageRGBA& img) {
+  int right = -1;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint8_t* p = img.at(x, y);
+      if (p[0] + p[1] + p[2] != 0) right = std::max(right, x);
+    }
+  return right;
+}
+
+TEST_F(MeshRenderE2E, TwoWeightsOnAVertexBendTheLimbOnBothPaths) {
+  const TG2MeshData data = MakeBentLimb();
+  TG2MeshInst limb;
+  limb.SetRig(std::make_shared<const TG2MeshRig>(TG2MeshRig::FromData(data)));
+  TG2MeshGpu limbGpu;
+  ASSERT_TRUE(limbGpu.Create(*device, data));
+  gfx.RenderStates.SetLighting(false);
+  const int centre = kW / 2;  // x 0 is the middle of the picture
+  for (bool shader : {true, false}) {
+    const std::string path = shader ? "shader" : "noshader";
+    SCOPED_TRACE(path);
+    const int straight = RightEdge(Shoot(shader, 0, "limb_" + path + "_straight", limb, limbGpu));
+    const int bent = RightEdge(Shoot(shader, 20, "limb_" + path + "_bent", limb, limbGpu));
+    ASSERT_GT(straight - centre, 60) << "the straight bar should reach x 2";
+    // Straight, the end is at x 2. Bent, the two bones carry it to x 1.5 or 1.65 (by the
+    // turn's sense), blended half and half: 0.75-0.83 of the straight reach. The root
+    // alone would leave it at 1.0 of it, the joint alone would bring it to 0.65 or less.
+    const double reach = double(bent - centre) / double(straight - centre);
+    EXPECT_GT(reach, 0.7);
+    EXPECT_LT(reach, 0.9);
+  }
 }
 
 }  // namespace
