@@ -5,48 +5,50 @@
 #include "engine/g2_camera.h"
 #include "support/math_expect.h"
 
-TEST(Camera, LookingDownZIsAPureTranslation) {
-  TG2Camera cam;
-  cam.SetView(5.4f, 2.7f, -7, 5.4f, 2.7f, 9, 0, 1, 0);
-  ExpectMatNear(cam.View(), G2MatTranslation(-5.4f, -2.7f, 7));
-}
-
-TEST(Camera, ViewFollowsTheLeftHandedLookAtRule) {
-  TG2Camera cam;
-  const TG2Vec3 eye{3, -2, 5}, at{-1, 4, 0.5f}, up{0, 1, 0};
-  cam.SetView(eye, at, up);
-  TG2Vec3 z = G2Vec3Normalize(at - eye), x = G2Vec3Normalize(G2Vec3Cross(up, z)), y = G2Vec3Cross(z, x);
-  TG2Mat want(x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0, -G2Vec3Dot(x, eye), -G2Vec3Dot(y, eye),
-              -G2Vec3Dot(z, eye), 1);
-  ExpectMatNear(cam.View(), want);
-  // The eye lands on the origin and the target straight ahead on +z.
-  ExpectVecNear(G2Vec3TransformCoord(eye, cam.View()), {0, 0, 0});
-  ExpectVecNear(G2Vec3TransformCoord(at, cam.View()), {0, 0, G2Vec3Len(at - eye)}, 1e-4f);
-  TG2Vec3 vx, vy, vz;
-  cam.GetViewSpaceVectors(vx, vy, vz);
-  ExpectVecNear(vx, x);
-  ExpectVecNear(vy, y);
-  ExpectVecNear(vz, z);
-}
-
-TEST(Camera, PerspectiveEntries) {
-  TG2Camera cam;
-  cam.SetPerspective(1.0f, 4.0f / 3.0f, 1.0f, 200.0f);
-  const TG2Mat p = cam.Proj();
-  EXPECT_NEAR(p.m[1][1], 1.8304877f, 1e-6f);
-  EXPECT_NEAR(p.m[0][0], 1.8304877f * 0.75f, 1e-6f);
-  EXPECT_NEAR(p.m[2][2], 1.0050251f, 1e-6f);
-  EXPECT_EQ(p.m[2][3], 1.0f);
-  EXPECT_NEAR(p.m[3][2], -1.0050251f, 1e-6f);
-  EXPECT_EQ(p.m[3][3], 0.0f);
-  // Depth runs 0 at the near plane to 1 at the far plane.
-  EXPECT_NEAR(G2Vec3TransformCoord({0, 0, 1}, p).z, 0.0f, 1e-6f);
-  EXPECT_NEAR(G2Vec3TransformCoord({0, 0, 200}, p).z, 1.0f, 1e-6f);
-
-  cam.SetPerspective();
-  EXPECT_FLOAT_EQ(cam.FOV(), 0.7853982f);
-  EXPECT_FLOAT_EQ(cam.ZNear(), 0.1f);
-  EXPECT_FLOAT_EQ(cam.ZFar(), 1000.0f);
+// The camera builds its matrices with the math library's look-at and perspective, whose
+// entries the math tests check; here, one table over both: same arguments, same matrix.
+TEST(Camera, ViewAndProjectionAreTheMathLibrarysForTheSameArguments) {
+  struct ViewRow {
+    TG2Vec3 eye, at, up;
+  };
+  const ViewRow views[] = {{{5.4f, 2.7f, -7}, {5.4f, 2.7f, 9}, {0, 1, 0}},
+                           {{3, -2, 5}, {-1, 4, 0.5f}, {0, 1, 0}},
+                           {{1, 2, 3}, {-4, 0, 8}, {0, 1, 0}},
+                           {{0, 10, 0}, {0, 0, 0.01f}, {0, 0, 1}}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(testing::Message() << "eye " << v.eye.x << "," << v.eye.y << "," << v.eye.z);
+    TG2Camera cam;
+    cam.SetView(v.eye, v.at, v.up);
+    ExpectMatNear(cam.View(), G2MatLookAtLH(v.eye, v.at, v.up));
+    TG2Camera byNumbers;
+    byNumbers.SetView(v.eye.x, v.eye.y, v.eye.z, v.at.x, v.at.y, v.at.z, v.up.x, v.up.y, v.up.z);
+    ExpectMatNear(byNumbers.View(), cam.View());
+    // The view-space axes are the rows of the view's rotation.
+    const TG2Vec3 z = G2Vec3Normalize(v.at - v.eye), x = G2Vec3Normalize(G2Vec3Cross(v.up, z)), y = G2Vec3Cross(z, x);
+    TG2Vec3 vx, vy, vz;
+    cam.GetViewSpaceVectors(vx, vy, vz);
+    ExpectVecNear(vx, x);
+    ExpectVecNear(vy, y);
+    ExpectVecNear(vz, z);
+  }
+  struct ProjRow {
+    float fov, aspect, zn, zf;
+  };
+  for (const auto& p : {ProjRow{1.0f, 4.0f / 3.0f, 1.0f, 200.0f}, ProjRow{0.785f, 16.0f / 9.0f, 0.1f, 1000.0f},
+                        ProjRow{1.5707964f, 1.0f, 1.0f, 100.0f}}) {
+    SCOPED_TRACE(testing::Message() << "fov " << p.fov << " aspect " << p.aspect);
+    TG2Camera cam;
+    cam.SetPerspective(p.fov, p.aspect, p.zn, p.zf);
+    ExpectMatNear(cam.Proj(), G2MatPerspectiveFovLH(p.fov, p.aspect, p.zn, p.zf));
+    EXPECT_FLOAT_EQ(cam.FOV(), p.fov);
+    EXPECT_FLOAT_EQ(cam.ZNear(), p.zn);
+    EXPECT_FLOAT_EQ(cam.ZFar(), p.zf);
+  }
+  TG2Camera defaults;
+  defaults.SetPerspective();
+  EXPECT_FLOAT_EQ(defaults.FOV(), 0.7853982f);
+  EXPECT_FLOAT_EQ(defaults.ZNear(), 0.1f);
+  EXPECT_FLOAT_EQ(defaults.ZFar(), 1000.0f);
 }
 
 TEST(Camera, MoveToKeepsTheViewDirection) {

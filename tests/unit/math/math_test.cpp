@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/g2_math.h"
 #include "support/math_expect.h"
@@ -19,13 +20,19 @@ TEST(Math, LookAtAlongZIsPureTranslation) {
   ExpectMatNear(v, G2MatTranslation(-5.4f, -2.7f, 7));
 }
 
-TEST(Math, LookAtMapsTargetOntoPositiveZ) {
-  TG2Vec3 eye{1, 2, 3}, at{-4, 0, 8};
-  TG2Mat v = G2MatLookAtLH(eye, at, {0, 1, 0});
-  TG2Vec3 p = G2Vec3TransformCoord(at, v);
-  EXPECT_NEAR(p.x, 0, 1e-5f);
-  EXPECT_NEAR(p.y, 0, 1e-5f);
-  EXPECT_NEAR(p.z, G2Vec3Dist(eye, at), 1e-4f);
+// The left-handed look-at, entry by entry; the eye lands on the origin and the target
+// straight ahead on +z.
+TEST(Math, LookAtFollowsTheLeftHandedRule) {
+  for (const auto& [eye, at] : {std::pair<TG2Vec3, TG2Vec3>{{1, 2, 3}, {-4, 0, 8}}, {{3, -2, 5}, {-1, 4, 0.5f}}}) {
+    const TG2Vec3 up{0, 1, 0};
+    TG2Mat v = G2MatLookAtLH(eye, at, up);
+    TG2Vec3 z = G2Vec3Normalize(at - eye), x = G2Vec3Normalize(G2Vec3Cross(up, z)), y = G2Vec3Cross(z, x);
+    TG2Mat want(x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0, -G2Vec3Dot(x, eye), -G2Vec3Dot(y, eye),
+                -G2Vec3Dot(z, eye), 1);
+    ExpectMatNear(v, want);
+    ExpectVecNear(G2Vec3TransformCoord(eye, v), {0, 0, 0});
+    ExpectVecNear(G2Vec3TransformCoord(at, v), {0, 0, G2Vec3Dist(eye, at)}, 1e-4f);
+  }
 }
 
 TEST(Math, PerspectiveFovLH) {

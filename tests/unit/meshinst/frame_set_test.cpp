@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/g2_mesh_inst.h"
+#include "support/math_expect.h"
 
 namespace {
 
@@ -72,11 +73,6 @@ std::shared_ptr<const TG2MeshRig> FixtureRig(uint32_t frames = 10) {
 
 TG2Mat KeyMatrix(float k) {
   return G2MatCompose({1 + k, 1 + k, 1 + k}, G2QuatRotationAxis({0, 0, 1}, 0.1f * k), {k, 0, 0});
-}
-
-void ExpectMatNear(const TG2Mat& a, const TG2Mat& b, float eps = 1e-4f) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.m[r][c], b.m[r][c], eps) << "at " << r << "," << c;
 }
 
 struct WrapCase {

@@ -5,6 +5,7 @@
 
 #include "engine/g2_mesh_geometry.h"
 #include "meshx_support.h"
+#include "support/math_expect.h"
 
 using namespace meshx_test;
 
@@ -13,11 +14,6 @@ namespace {
 const char* kIdentity = "FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }";
 
 std::string Header(const char* magic = "xof ") { return std::string(magic) + "0303txt 0032\n"; }
-
-void ExpectMatNear(const TG2Mat& a, const TG2Mat& b, float eps, const std::string& what) {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) ASSERT_NEAR(a.m[i][j], b.m[i][j], eps) << what << " row " << i << " col " << j;
-}
 
 TG2Mat KeyMatrix(const TG2MeshData::TAnimKey& k) { return G2MatCompose(k.Scaling, k.Rotation, k.Translation); }
 
@@ -223,11 +219,12 @@ TEST(LoaderX, MatrixKeysAndRotationKeysAgree) {
   const auto& a = r.data.Anims.at(0);
   ASSERT_EQ(a.FrameCount, 26u);
   ASSERT_EQ(a.NodeCount(), 2u);
-  for (uint32_t f = 0; f < a.FrameCount; ++f)
-    ExpectMatNear(KeyMatrix(a.Nodes[0].Frames[f]), KeyMatrix(a.Nodes[1].Frames[f]), 2e-5f,
-                  "frame " + std::to_string(f));
+  for (uint32_t f = 0; f < a.FrameCount; ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    ExpectMatNear(KeyMatrix(a.Nodes[0].Frames[f]), KeyMatrix(a.Nodes[1].Frames[f]), 2e-5f);
+  }
   ExpectMatNear(KeyMatrix(a.Nodes[1].Frames[10]), G2MatRotationQuat(poses[1].r) * G2MatTranslation(poses[1].t),
-                1e-5f, "key at 10");
+                1e-5f);
 }
 
 TEST(LoaderX, SkinsKeepTheFirstFourWeightsAsListed) {
