@@ -16,30 +16,12 @@
 #include "platform/clock.h"
 #include "platform/image_io.h"
 #include "platform/null_gpu_device.h"
+#include "support/asset_tree.h"
 #include "support/fake_window.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// One triangle with a dark red material; whatever colours it arrives with, the loader
-// leaves its first material opaque white.
-const char* kTintedMesh = R"(xof 0303txt 0032
-Frame Body { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0,1,2;;
-  MeshMaterialList { 1; 1; 0;; Material Tint { 0.5;0.0;0.0;1.0;; 4.0; 0.1;0.1;0.1;; 0.0;0.0;0.0;; } } } }
-)";
-
-// Images whose sizes tell the tests which file was loaded.
-std::vector<uint8_t> Image(int w, int h, bool jpeg) {
-  platform::ImageRGBA img;
-  img.width = w;
-  img.height = h;
-  img.pixels.assign(size_t(w) * h * 4, 200);
-  std::vector<uint8_t> out;
-  if (jpeg) platform::EncodeJPEG(img, 90, out);
-  else platform::EncodePNG(img, out);
-  return out;
-}
 
 // A game on a data tree spelled in other letter cases than the game asks for, with its
 // four managers on a core that draws on the in-memory device.
@@ -48,34 +30,7 @@ protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = fs::path(PELMORA_TEST_OUTPUT) / "asset_loaders" / info->name();
-    fs::remove_all(dir);
-    struct {
-      const char* path;
-      int w, h;  // 0: a mesh, given as text
-      const char* text;
-    } tree[] = {
-        {"DATA/welt2/Back01.JPG", 8, 4, nullptr},
-        {"DATA/HIRES/Only-Hires.png", 16, 8, nullptr},
-        {"DATA/Particles/Smoke.png", 4, 4, nullptr},
-        {"DATA/smoke.png", 2, 2, nullptr},  // what "smoke.png" without its folder would find
-        {"DATA/Marble.png", 12, 2, nullptr},
-        {"DATA/marble-BUMP.jpg", 6, 2, nullptr},
-        {"DATA/Common.PNG", 10, 10, nullptr},
-        {"DATA/welt2/Tor.X", 0, 0, kTintedMesh},
-        {"DATA/Editor.X", 0, 0, kTintedMesh},
-        {"DATA/Broken.x", 0, 0, "this is no mesh"},
-        {"secret.png", 2, 4, nullptr},  // beside the data folder, out of the loaders' reach
-    };
-    for (const auto& f : tree) {
-      fs::create_directories((dir / f.path).parent_path());
-      std::ofstream out(dir / f.path, std::ios::binary);
-      if (f.text) {
-        out << f.text;
-      } else {
-        auto bytes = Image(f.w, f.h, fs::path(f.path).extension() == ".jpg" || fs::path(f.path).extension() == ".JPG");
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-      }
-    }
+    assettree::Write(dir);
     game = std::make_unique<Game>(dir.string() + "/", &clock);
 
     TG2CoreSetup setup;
@@ -110,30 +65,19 @@ protected:
 };
 
 TEST_F(AssetLoaders, TexturesComeFromTheSearchedFileUnderTheAskedName) {
-  struct {
-    int textures;
-    const char* welt;
-    const char* name;
-    int w, h;  // the image loaded
-  } cases[] = {
-      {1, "Welt2", "back01.png", 8, 4},             // asked as ".png", stored as ".jpg" in the world
-      {2, "Welt2", "only-hires.png", 16, 8},        // only in the common Hires set, asked inside a world
-      {1, "Welt1", "particles\\smoke.png", 4, 4},   // keeps its folder
-      {2, "Welt1", "particles\\smoke2.png", 0, 0},  // not there: no texture, even though smoke.png is
-      {1, "", "common.jpg", 10, 10},
-      {1, "Welt1", "marble-bump.png", 6, 2},        // a companion stored in the other format
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : assettree::kTextureCases) {
     game->settings.Textures = c.textures;
     game->res.sWelt = c.welt;
     TG2Texture2DBase* t = load_texture(*game, c.name);
-    if (c.w == 0) {
+    if (*c.file == 0) {
       EXPECT_EQ(t, nullptr) << c.name;
       continue;
     }
+    const assettree::File* f = assettree::Find(c.file);
+    ASSERT_NE(f, nullptr) << c.file;
     ASSERT_NE(t, nullptr) << c.name;
-    EXPECT_EQ(t->Width(), c.w) << c.name;
-    EXPECT_EQ(t->Height(), c.h) << c.name;
+    EXPECT_EQ(t->Width(), f->w) << c.name;
+    EXPECT_EQ(t->Height(), f->h) << c.name;
     EXPECT_EQ(t->Name(), c.name);
     EXPECT_EQ(game->res.textures->FindTexture(c.name), t) << c.name;
   }

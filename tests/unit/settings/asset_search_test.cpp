@@ -8,6 +8,7 @@
 #include "game/core/error_log.h"
 #include "game/core/ini_file.h"
 #include "platform/file_system.h"
+#include "support/asset_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -18,14 +19,7 @@ class AssetTree : public ::testing::Test {
 protected:
   void SetUp() override {
     dir = fs::path(PELMORA_TEST_OUTPUT) / "asset_search" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    for (const char* f : {"DATA/welt2/Back01.JPG", "DATA/HIRES/Only-Hires.png", "DATA/lores/stone.jpg",
-                          "DATA/welt2/LoRes/Wall.PNG", "DATA/Particles/Smoke.png", "DATA/smoke.png",
-                          "DATA/Common.png", "DATA/welt2/Tor.X", "DATA/Player.x", "DATA/marble.png",
-                          "DATA/marble-bump.jpg"}) {
-      fs::create_directories((dir / f).parent_path());
-      std::ofstream(dir / f) << "x";
-    }
+    assettree::Write(dir);
     files = std::make_unique<platform::FileSystem>(dir.string());
     log = std::make_unique<ErrorLog>(*files);
   }
@@ -44,30 +38,11 @@ protected:
 };
 
 TEST_F(AssetTree, TextureSearchOrder) {
-  struct {
-    int textures;
-    const char* welt;
-    const char* name;
-    const char* want;  // native file found, "" for none
-  } cases[] = {
-      {1, "Welt2", "back01.png", "DATA/welt2/Back01.JPG"},       // the .jpg twin in the world folder
-      {1, "Welt2", "common.jpg", "DATA/Common.png"},             // the common folder, as the other twin
-      {2, "Welt2", "only-hires.png", "DATA/HIRES/Only-Hires.png"},  // a Hires-only texture inside a world
-      {0, "Welt2", "wall.png", "DATA/welt2/LoRes/Wall.PNG"},     // the world's own low-resolution set
-      {0, "Welt2", "stone.png", "DATA/lores/stone.jpg"},
-      {0, "", "stone.jpg", "DATA/lores/stone.jpg"},              // no world chosen yet
-      {2, "Welt2", "back01.jpg", "DATA/welt2/Back01.JPG"},       // a set without it falls back to the world
-      {1, "Welt1", "particles\\smoke.png", "DATA/Particles/Smoke.png"},  // keeps its folder
-      {2, "Welt1", "particles\\smoke.png", "DATA/Particles/Smoke.png"},
-      {1, "Welt1", "sub\\common.png", "DATA/Common.png"},        // other folders are dropped at the end
-      {1, "Welt1", "marble-bump.png", "DATA/marble-bump.jpg"},   // a companion stored in the other format
-      {1, "Welt1", "nowhere.png", ""},
-  };
-  for (auto& c : cases) {
+  for (const auto& c : assettree::kTextureCases) {
     AssetFile f = find_texture(*files, *log, c.textures, c.welt, c.name, false);
-    EXPECT_EQ(f.exists, *c.want != 0) << c.name;
+    EXPECT_EQ(f.exists, *c.file != 0) << c.name;
     if (f.exists) {
-      EXPECT_EQ(Native(f.path), c.want) << c.name << " -> " << f.path;
+      EXPECT_EQ(Native(f.path), c.file) << c.name << " -> " << f.path;
     }
   }
   EXPECT_TRUE(Logged("File not found load_texture Data\\nowhere.png"));
