@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/g2_graphics.h"
@@ -49,6 +50,16 @@ protected:
   void TickAfter(double ms) {
     clock.AdvanceMs(ms);
     app->Tick();
+  }
+
+  // A subscriber that is not shielded lets a failure escape the tick: the core stops,
+  // taking its managers and device with it.
+  void StopTheEngineWithARoguePlug() {
+    TG2PlugTimer* rogue = nullptr;
+    ASSERT_EQ(app->g2()->RequestPlug(rogue), grOk);
+    rogue->OnUpdate = [] { throw std::runtime_error("rogue"); };
+    TickAfter(20);
+    ASSERT_TRUE(app->EngineStopped());
   }
 
   std::string ErrorLogText() const {

@@ -53,13 +53,7 @@ TEST_F(GameRootServices, TheApplicationHoldsTheFourManagersWhileItIsUp) {
 TEST_F(GameRootServices, LoadersStopUsingTheManagersOnceAFailureStoppedTheEngine) {
   StartApp();
   ASSERT_NE(game->res.meshes, nullptr);
-  // A subscriber that is not shielded lets a failure escape the tick: the core goes,
-  // and the managers with it.
-  TG2PlugTimer* rogue = nullptr;
-  ASSERT_EQ(app->g2()->RequestPlug(rogue), grOk);
-  rogue->OnUpdate = [] { throw std::runtime_error("rogue"); };
-  TickAfter(20);
-  ASSERT_TRUE(app->EngineStopped());
+  ASSERT_NO_FATAL_FAILURE(StopTheEngineWithARoguePlug());
   EXPECT_EQ(load_mesh(*game, "hero.x"), nullptr);
   EXPECT_EQ(load_texture(*game, "hero.png"), nullptr);
   clear_GFX(*game);

@@ -35,11 +35,7 @@ TEST_F(MeshRendererOwnership, TheApplicationHoldsOneRendererOfItsDeviceWhileItIs
 TEST_F(MeshRendererOwnership, ARendererOutlivingAStoppedEngineNeverCallsTheDeviceAgain) {
   StartApp();
   ASSERT_NE(game->res.meshrenderer, nullptr);
-  TG2PlugTimer* rogue = nullptr;
-  ASSERT_EQ(app->g2()->RequestPlug(rogue), grOk);
-  rogue->OnUpdate = [] { throw std::runtime_error("rogue"); };
-  TickAfter(20);
-  ASSERT_TRUE(app->EngineStopped());
+  ASSERT_NO_FATAL_FAILURE(StopTheEngineWithARoguePlug());
 
   // The device died with the core; nothing may be given back to it afterwards.
   const size_t buffers = gpu.LiveBuffers();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/progress.h"
+#include "starting_values.h"
 
 namespace {
 
@@ -13,23 +14,12 @@ TEST(Progress, NewGameShowsTheStartingValues) {
   p.nhearts = 2;
   p.splayername = "Someone";
   p.ncollected[4] = 5;
+  p.bolgewehr = true;
   p.new_game();
-  EXPECT_EQ(p.splayername, "Player 1");
-  EXPECT_EQ(p.nscore.shown(), 0);
-  EXPECT_EQ(p.nrank, 0);
-  EXPECT_EQ(p.nlevel, 0);
-  EXPECT_EQ(p.nhearts, 4);
-  EXPECT_EQ(p.nmaxhearts, 4);
-  EXPECT_EQ(p.nammo, 6);
-  EXPECT_EQ(p.nmaxammo, 6);
-  EXPECT_EQ(p.nrockets, 1);
-  EXPECT_EQ(p.nmaxrockets, 1);
-  EXPECT_EQ(p.nspeedup + p.nclimbup + p.nextraup, 0);
-  EXPECT_EQ(p.ncollected[4], 0);
+  ExpectStartingValues(p);
   // A record that was never reset starts the same way.
   PlayerProgress fresh;
-  EXPECT_EQ(fresh.nscore.shown(), 0);
-  EXPECT_EQ(fresh.nhearts, 4);
+  ExpectStartingValues(fresh);
 }
 
 struct LevelStart {

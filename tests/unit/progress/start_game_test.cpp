@@ -4,6 +4,7 @@
 
 #include "game/core/game.h"
 #include "game/level/start_game.h"
+#include "starting_values.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -21,21 +22,13 @@ TEST_F(StartGame, BeginsAFreshCampaign) {
   game.progress.nmaxammo = 10;
   game.progress.nammo = 1;
   game.progress.bolgewehr = true;
+  game.progress.nrank = 3;
+  game.progress.ncollected[2] = 4;
   start_game(game);
   EXPECT_FALSE(game.flow.bolleaving);
   EXPECT_FALSE(game.level.bolLoadFailed);
   EXPECT_FALSE(game.level.bolUserLevel);
-  const PlayerProgress& p = game.progress;
-  EXPECT_EQ(p.nscore.shown(), 0);
-  EXPECT_EQ(p.nlevel, 0);
-  EXPECT_EQ(p.nhearts, 4);
-  EXPECT_EQ(p.nmaxhearts, 4);
-  EXPECT_EQ(p.nammo, 6);
-  EXPECT_EQ(p.nmaxammo, 6);
-  EXPECT_EQ(p.nrockets, 1);
-  EXPECT_EQ(p.nmaxrockets, 1);
-  EXPECT_FALSE(p.bolgewehr);
-  EXPECT_EQ(p.splayername, "Player 1");
+  ExpectStartingValues(game.progress);
 }
 
 }  // namespace
