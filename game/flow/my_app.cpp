@@ -176,12 +176,16 @@ TG2Result TMyApp::Initialize() {
     if (!meshes) throw std::runtime_error("mesh programs refused");
   });
 
-  // The fade overlay: a black rectangle over the whole back buffer.
+  // The fade overlay: a black rectangle over the whole back buffer. It draws with
+  // whichever application the game has now, never one captured here: the game outlives
+  // its applications (a restart makes a new one).
   if (!g.hooks.draw_fade_overlay) {
-    g.hooks.draw_fade_overlay = [this](uint8_t alpha) {
-      if (!Prim2D() || !Gfx()) return;
-      if (RenderModes()) RenderModes()->BlendModeNormal();
-      Prim2D()->DrawRect(0.0f, 0.0f, float(Gfx()->Width()), float(Gfx()->Height()), TG2Color(0, 0, 0, alpha));
+    g.hooks.draw_fade_overlay = [&g](uint8_t alpha) {
+      TG2App* app = g.app;
+      if (!app || !app->Prim2D() || !app->Gfx()) return;
+      if (app->RenderModes()) app->RenderModes()->BlendModeNormal();
+      app->Prim2D()->DrawRect(0.0f, 0.0f, float(app->Gfx()->Width()), float(app->Gfx()->Height()),
+                              TG2Color(0, 0, 0, alpha));
     };
   }
 

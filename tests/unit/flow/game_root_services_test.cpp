@@ -3,6 +3,9 @@
 
 #include <stdexcept>
 
+#include "engine/g2_font.h"
+#include "engine/g2_font_builder.h"
+#include "engine/g2_font_file.h"
 #include "engine/g2_mesh_mgr.h"
 #include "engine/g2_timer.h"
 #include "engine/g2_texture_mgr.h"
@@ -11,6 +14,8 @@
 #include "game/core/game_input.h"
 #include "game/core/game_text.h"
 #include "game/core/world_settings.h"
+#include "platform/file_system.h"
+#include "platform/image_io.h"
 #include "platform/window_event.h"
 
 namespace {
@@ -108,6 +113,50 @@ TEST_F(GameRootServices, ObjectSettingsFollowTheWorldFolder) {
   ASSERT_TRUE(game->files.ReadText("Ini\\ObjWelt3.ini", text));
   EXPECT_NE(text.find("aboveTile=1"), std::string::npos);  // the missing keys were added
   EXPECT_FALSE(game->files.Exists("Ini\\ObjWelt1.ini"));
+}
+
+// A small font file of our own, under the face name the game's files carry.
+std::vector<uint8_t> FontFile(const std::string& face) {
+  TG2FontBuildOptions o;
+  o.face = "DejaVu Sans";
+  o.size = 10;
+  TG2FontBuildResult built;
+  EXPECT_EQ(G2BuildFontImage(o, built), grOk);
+  TG2FontFileData f;
+  f.face = face;
+  f.size = 10;
+  f.glyphSizes = built.glyphSizes;
+  EXPECT_TRUE(platform::EncodePNG(built.image, f.image));
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(G2WriteFontFile(f, bytes), grOk);
+  return bytes;
+}
+
+// Start-up takes the two fonts from their files; when either is missing both become the
+// engine's own face, so the game never draws with one font of each kind or with none.
+TEST_F(GameRootServices, MissingFontFilesGiveBothTheBuiltInFace) {
+  const std::vector<uint8_t> big = FontFile("KRFont"), small = FontFile("KRFont2");
+  struct Row {
+    bool first, second;
+    const char* face1;
+    const char* face2;
+  };
+  for (const Row& r : {Row{false, false, "Latin", "Latin"}, Row{true, false, "Latin", "Latin"},
+                       Row{false, true, "Latin", "Latin"}, Row{true, true, "KRFont", "KRFont2"}}) {
+    SCOPED_TRACE(testing::Message() << "KRfont.g2f " << r.first << ", KRfont2.g2f " << r.second);
+    std::filesystem::remove_all(dir + "DATA");
+    std::filesystem::create_directories(dir + "DATA");
+    if (r.first) platform::WriteFileAtomicNative(dir + "DATA/KRFONT.g2f", big.data(), big.size());
+    if (r.second) platform::WriteFileAtomicNative(dir + "DATA/krfont2.G2F", small.data(), small.size());
+    game->files.InvalidateCache();
+    StartApp();
+    ASSERT_NE(game->res.font, nullptr);
+    ASSERT_NE(game->res.font2, nullptr);
+    EXPECT_EQ(game->res.font->FontFace(), r.face1);
+    EXPECT_EQ(game->res.font2->FontFace(), r.face2);
+    app->Finalize();
+    app.reset();
+  }
 }
 
 }  // namespace
