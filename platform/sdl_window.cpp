@@ -63,6 +63,7 @@ public:
     SDL_GL_MakeCurrent(m_Window, m_Context);
     PinGlDriver();
     m_Scripted = desc.scripted;
+    SDL_ShowCursor(desc.showCursor ? SDL_ENABLE : SDL_DISABLE);
     m_Vsync = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!m_Vsync) SDL_GL_SetSwapInterval(0);
     m_LastPace = SDL_GetPerformanceCounter();
@@ -76,6 +77,7 @@ public:
   }
 
   bool QuitRequested() const override { return m_Quit || QuitSignalled(); }
+  bool CursorShown() const override { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
   void RequestQuit() override { m_Quit = true; }
 
   bool Minimized() const override {

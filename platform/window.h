@@ -44,6 +44,8 @@ public:
 
   // Key state kept from the events (so injected events count), by scancode 0..511.
   virtual bool KeyHeld(int scancode) const = 0;
+  // Whether the desktop's mouse pointer shows over the window (the game draws its own).
+  virtual bool CursorShown() const = 0;
 };
 
 struct WindowDesc {
@@ -58,6 +60,8 @@ struct WindowDesc {
   // changes are ignored, so a scripted or replayed run cannot be steered (or have its
   // held keys let go) by whatever else happens on the display.
   bool scripted = false;
+  // The desktop's mouse pointer over the window; the game hides it and draws its own.
+  bool showCursor = true;
 };
 
 // The real window: SDL2 with an OpenGL 3.3 core context. Returns null and fills `error`

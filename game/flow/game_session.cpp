@@ -58,6 +58,7 @@ bool GameSession::Start(std::string* error) {
   platform::WindowDesc desc;
   desc.vsync = m_Options.vsync;
   desc.scripted = m_Options.scripted;
+  desc.showCursor = false;  // the menus draw their own pointer
   const StartParams sp = start_params(g.settings, {2, 4, 8, 16});
   desc.samples = sp.antialiasing ? sp.samples : 0;
   desc.width = 800;

@@ -9,6 +9,7 @@
 class FakeWindow final : public platform::IWindow {
 public:
   void Pump() override { ++pumps; }
+  bool CursorShown() const override { return cursorShown; }
   bool QuitRequested() const override { return quit; }
   void RequestQuit() override { quit = true; }
   bool Minimized() const override { return minimized; }
@@ -39,6 +40,7 @@ public:
   bool minimized = false;
   bool contextValid = true;
   bool quit = false;
+  bool cursorShown = true;
   int pumps = 0, swaps = 0;
   bool keys[512] = {};
   platform::GLInfo gl;

@@ -40,6 +40,23 @@ TEST_F(WindowTest, OpensTheGameWindowWithItsContext) {
   EXPECT_EQ(gl.stencilBits, 8);
 }
 
+// The game hides the desktop's pointer over its window and draws its own; a window
+// opened after it (a tool, a test) shows the pointer again.
+TEST_F(WindowTest, TheDesktopPointerHidesOnlyWhenAsked) {
+  EXPECT_TRUE(window->CursorShown());
+  window.reset();
+  platform::WindowDesc game;
+  game.showCursor = false;
+  std::string error;
+  window = platform::CreateSdlWindow(game, &error);
+  ASSERT_NE(window, nullptr) << error;
+  EXPECT_FALSE(window->CursorShown());
+  window.reset();
+  window = platform::CreateSdlWindow(platform::WindowDesc{}, &error);
+  ASSERT_NE(window, nullptr) << error;
+  EXPECT_TRUE(window->CursorShown());
+}
+
 TEST_F(WindowTest, PumpDeliversQueuedKeysAndKeepsTheirState) {
   Recorder rec;
   window->AddListener(&rec);
