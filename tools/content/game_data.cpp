@@ -398,7 +398,6 @@ Piece Switch() {
   pc.file = "schalter.x";
   pc.scene = rig::BuildFile(r, tl.Keys());
   pc.textures = {"schalter.jpg"};
-  pc.maps = true;
   return pc;
 }
 
@@ -448,7 +447,6 @@ XScene Static(const std::string& frame, Mesh mesh) {
 std::vector<Piece> AtlasPieces() {
   std::vector<Piece> v;
   v.push_back(Item("bottle.x", Bottle(), {"bottle-skull.png", "bottle-shield.png"}, {0, 1}));
-  v.back().maps = true;
   v.push_back(Item("chest.x", Chest(false), {"chest.jpg"}));
   v.push_back(Item("gold1.x", GoldBars(), {"gold1.jpg", "golden.jpg"}, {0, 1}));
   v.push_back(Item("itemheart.x", Heart(), {"itemheart.png"}));
@@ -462,15 +460,12 @@ std::vector<Piece> AtlasPieces() {
   v.push_back(Item("map.x", Scroll(), {"map.png"}));
   v.push_back(Item("rakete.x", RocketItem(), {"rakete.png"}));
   v.push_back(Item("rune.x", Rune(), {"rune.png"}));
-  v.back().maps = true;
   {
     Piece p = Item("gewehritem.x", RiflePickup(), {});  // on the hero's rifle texture
     v.push_back(std::move(p));
   }
   v.push_back(Item("feuerschale001.x", FireBowl(3.2f), {"feuerschale001.png"}));
-  v.back().maps = true;
   v.push_back(Item("feuerschale002.x", FireBowl(1.6f), {"feuerschale002.png"}));
-  v.back().maps = true;
   v.push_back(Item("bullet.x", Bullet(), {"bullet.png"}));
   v.push_back(Item("geschossrakete.x", Rocket(), {}));  // shares "rakete.png"
   v.push_back(Item("bacidball.x", Ball(kSulphur, 0.75f, 31), {"bacidball.png"}));
@@ -494,10 +489,10 @@ void WriteGameData(ContentTree& tree) {
   struct Encoded {
     std::vector<uint8_t> diffuse, bump, mask;
   };
-  auto encode = [&](const TextureSet& t) {
+  auto encode = [&](const TextureSet& t, bool maps) {
     Encoded e;
-    if (!platform::EncodePNG(t.diffuse, e.diffuse) || !platform::EncodePNG(t.bump, e.bump) ||
-        !platform::EncodePNG(t.mask, e.mask))
+    if (!platform::EncodePNG(t.diffuse, e.diffuse) ||
+        (maps && (!platform::EncodePNG(t.bump, e.bump) || !platform::EncodePNG(t.mask, e.mask))))
       tree.Fail("cannot encode a game data texture");
     return e;
   };
@@ -509,16 +504,16 @@ void WriteGameData(ContentTree& tree) {
       tree.WriteBytes("Data\\" + stem + maskSuffix + ".png", e.mask);
     }
   };
-  const Encoded atlas[2] = {encode(Atlas(0)), encode(Atlas(1))};
+  const Encoded atlas[2] = {encode(Atlas(0), true), encode(Atlas(1), true)};
   for (const Piece& p : AtlasPieces()) {
     tree.WriteX("Data\\" + p.file, p.scene);
     // The bowls' specular maps are asked for as "-MASK".
     const char* maskSuffix = p.file.rfind("feuerschale", 0) == 0 ? "-MASK" : "-mask";
     for (size_t i = 0; i < p.textures.size(); ++i)
-      write(p.textures[i], atlas[i < p.variant.size() ? p.variant[i] : 0], p.maps, maskSuffix);
+      write(p.textures[i], atlas[i < p.variant.size() ? p.variant[i] : 0], true, maskSuffix);
   }
   for (const Piece& p : FacePieces()) tree.WriteX("Data\\" + p.file, p.scene);
-  for (const auto& [name, tex] : FaceTextures()) write(name, encode(tex), name == "torleer.jpg", "-mask");
+  for (const FaceTexture& t : FaceTextures()) write(t.name, encode(t.set, t.maps), t.maps, "-mask");
 }
 
 }  // namespace content

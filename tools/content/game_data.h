@@ -31,21 +31,28 @@ void FaceUV(Mesh& m, const Vec3& origin, float size);
 XScene Static(const std::string& frame, Mesh mesh);
 
 // Pieces built on the atlas, by file name ("bottle.x" ...). Each entry also names its
-// texture(s) and, for animated ones, the last frame.
+// texture(s) and, for animated ones, the last frame. With the shader on, the game asks every
+// model texture for its "-bump" and "-mask" companions, so each texture name gets the
+// atlas's own normal and specular maps beside it.
 struct Piece {
   std::string file;
   XScene scene;
   std::vector<std::string> textures;  // written from the atlas (first variant 0, see `variant`)
   std::vector<int> variant;           // atlas variant per texture (default 0)
-  bool maps = false;                  // write "-bump" and "-mask" beside each texture
 };
 
 std::vector<Piece> AtlasPieces();  // items, bowls, shots, shrine, switch, traps on the atlas
 std::vector<Piece> FacePieces();   // gates, plates and metal pieces with their own pictures
 std::vector<Piece> GateAtlasPieces();  // door frames, trap heads and the monster base
 
-// Pictures for the face pieces.
-std::vector<std::pair<std::string, TextureSet>> FaceTextures();
+// Pictures for the face pieces. `maps`: a model is drawn with this picture, so its "-bump"
+// and "-mask" companions are written too; the others are only swapped in as a diffuse.
+struct FaceTexture {
+  std::string name;
+  TextureSet set;
+  bool maps = false;
+};
+std::vector<FaceTexture> FaceTextures();
 
 }  // namespace gamedata
 

@@ -16,12 +16,11 @@ void P(Mesh& into, int cell, F build) {
   into.Append(m);
 }
 
-Piece Make(const std::string& file, XScene sc, std::vector<std::string> tex = {}, bool maps = false) {
+Piece Make(const std::string& file, XScene sc, std::vector<std::string> tex = {}) {
   Piece p;
   p.file = file;
   p.scene = std::move(sc);
   p.textures = std::move(tex);
-  p.maps = maps;
   return p;
 }
 
@@ -304,18 +303,20 @@ std::vector<Piece> FacePieces() {
   return v;
 }
 
-std::vector<std::pair<std::string, TextureSet>> FaceTextures() {
-  std::vector<std::pair<std::string, TextureSet>> v;
-  v.push_back({"torleer.jpg", Planks(801, true)});
+std::vector<FaceTexture> FaceTextures() {
+  std::vector<FaceTexture> v;
+  // The gate leaf, the locked gate's sign (either face) and every metal trap and wing are
+  // models; the crypt slab, the grille and the planks are only swapped onto them.
+  v.push_back({"torleer.jpg", Planks(801, true), true});
   v.push_back({"torgruft.jpg", CryptSlab()});
   v.push_back({"gitter.jpg", Grille()});
   v.push_back({"tor-bretterzu.png", Planks(803, false)});
   TextureSet broken = Planks(804, false);
   Holes(broken, [](int x, int y) { return std::fabs(float(x - 128) * 0.6f + float(y - 128)) < 40 && x > 50 && x < 210; });
   v.push_back({"tor-bretteroffen.png", broken});
-  v.push_back({"sperrtorschild-key.png", Sign(false)});
-  v.push_back({"sperrtorschild-rune.png", Sign(true)});
-  v.push_back({"metal.png", Metal()});
+  v.push_back({"sperrtorschild-key.png", Sign(false), true});
+  v.push_back({"sperrtorschild-rune.png", Sign(true), true});
+  v.push_back({"metal.png", Metal(), true});
   return v;
 }
 
@@ -424,8 +425,8 @@ std::vector<Piece> GateAtlasPieces() {
   v.push_back(Make("doorsarko.x", Static("DoorSarko", DoorFramePiece(0)), {"doorsarko.png"}));
   v.push_back(Make("doortreasure.x", Static("DoorTreasure", DoorFramePiece(1)), {"doortreasure.png"}));
   v.push_back(Make("door-skull.x", Static("DoorSkull", SkullFrame()), {"door-skull.png"}));
-  v.push_back(Make("islandhead.x", Static("IslandHead", IslandHead()), {"islandhead.jpg"}, true));
-  v.push_back(Make("monsterbase.x", MonsterBase(), {"monsterbase.png"}, true));
+  v.push_back(Make("islandhead.x", Static("IslandHead", IslandHead()), {"islandhead.jpg"}));
+  v.push_back(Make("monsterbase.x", MonsterBase(), {"monsterbase.png"}));
   return v;
 }
 

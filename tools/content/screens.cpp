@@ -142,6 +142,7 @@ void WriteScreens(ContentTree& tree) {
   screen::WriteMenuPictures(tree, fonts);
   screen::WriteHudPictures(tree, fonts);
   screen::WriteMapPictures(tree, fonts);
+  screen::WriteLoadingPictures(tree);
 }
 
 }  // namespace content

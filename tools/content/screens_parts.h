@@ -49,6 +49,8 @@ void KeyCap(Canvas& c, const Fonts& f, float x, float y, float w, float h, const
 void WriteMenuPictures(ContentTree& tree, const Fonts& f);
 void WriteHudPictures(ContentTree& tree, const Fonts& f);
 void WriteMapPictures(ContentTree& tree, const Fonts& f);
+// "Data\\WeltN\\backbig.png" for each world without a tile set of its own.
+void WriteLoadingPictures(ContentTree& tree);
 
 }  // namespace screen
 }  // namespace content

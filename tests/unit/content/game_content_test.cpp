@@ -228,7 +228,8 @@ TEST(GameData, AnimatedPiecesMoveOverTheirFrames) {
   EXPECT_GT(right.At(200).Max.z, right.At(0).Max.z + 2.0f);
 }
 
-// Every texture the pieces ask for exists (".jpg" requests are served as ".png").
+// Every texture the pieces ask for exists (".jpg" requests are served as ".png"), and each
+// one a model is drawn with has the "-bump" and "-mask" companions the shader asks for.
 TEST(GameData, EveryNamedTextureExists) {
   for (const char* t : {"feuerschale001.png", "feuerschale001-bump.png", "feuerschale001-MASK.png", "feuerschale002-MASK.png",
                         "bottle-skull.png", "bottle-shield.png", "chest.png", "gold1.png", "golden.png", "itemheart.png",
@@ -242,6 +243,13 @@ TEST(GameData, EveryNamedTextureExists) {
                         "rand-bump.png", "rand-mask.png", "islandhead.png", "islandhead-bump.png", "monsterbase.png",
                         "monsterbase-mask.png", "rune.png", "rune-bump.png", "rune-mask.png"})
     EXPECT_TRUE(fs::exists(BinDir() / "Data" / t)) << t;
+  for (const char* stem : {"bottle-skull", "bottle-shield", "chest", "gold1", "golden", "itemheart", "treasure",
+                           "coinjar", "3bullets", "bulletbox", "muenze1", "diamant", "key", "map", "rakete", "rune",
+                           "bullet", "bacidball", "blavarock", "magicsphere", "metal", "cobra", "twinsnake", "dragon",
+                           "islandhead", "monsterbase", "torleer", "sperrtorschild-key", "sperrtorschild-rune",
+                           "doorsarko", "doortreasure", "door-skull", "schalter", "upgradebogen", "levelup", "walze"})
+    for (const char* suffix : {".png", "-bump.png", "-mask.png"})
+      EXPECT_TRUE(fs::exists(BinDir() / "Data" / (std::string(stem) + suffix))) << stem << suffix;
 }
 
 }  // namespace

@@ -59,6 +59,14 @@ const Picture kPictures[] = {
     {"Data/backbig.png", 256, 256},
     {"Data/Welt1/hwall01.png", 256, 256},
     {"Data/Welt1/backbig.png", 256, 256},
+    // Each world's loading screen shows its own picture.
+    {"Data/Welt2/backbig.png", 256, 256},
+    {"Data/Welt3/backbig.png", 256, 256},
+    {"Data/Welt4/backbig.png", 256, 256},
+    {"Data/Welt5/backbig.png", 256, 256},
+    {"Data/Welt6/backbig.png", 256, 256},
+    {"Data/Welt7/backbig.png", 256, 256},
+    {"Data/Welt8/backbig.png", 256, 256},
 };
 
 platform::ImageRGBA Load(const std::string& path) {
