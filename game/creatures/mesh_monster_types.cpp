@@ -223,6 +223,7 @@ void MeshMonster::set_monsteranim(bool boolneu) {
 }
 
 void load_monster(Game& game, int32_t index, const char* name) {
+  if (game.flow.bolloadstopped) return;  // the game is closing; loading was skipped and said so
   if (index < 0 || index >= MonsterState::kSlots) {
     game.write_errorlog("index Error loading monster");
     return;

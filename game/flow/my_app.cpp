@@ -209,12 +209,17 @@ TG2Result TMyApp::Initialize() {
 
   guard(g.errorlog, "Fehler bei Init Ende", [&] {
     g.flow.sloadheadline = get_text(g, "Loading Init Data");
+    // The logo comes before the first loading frame, which draws it: loaded after, that
+    // frame would show the stand-in and log the picture as missing.
+    if (g2() && g2()->Initialized()) {
+      LoadingScope loading(g);
+      load_texture(g, "pelmora2.png");
+    }
     start_loading(g);
     if (g2() && g2()->Initialized()) {
       LoadingScope loading(g);
       load_texture(g, "empty.png");
       load_mesh(g, "editor.x");
-      load_texture(g, "pelmora2.png");
       load_texture(g, "levelmap.png");
       load_texture(g, "arrow.png");
     }

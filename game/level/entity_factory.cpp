@@ -13,6 +13,9 @@ std::unique_ptr<TG2Group>& entity_group(Game& game, EntityGroup which) {
 bool entity_spawn_locked(const Game& game, EntityGroup which) { return spawn_locked(game, which == EntityGroup::Bonus); }
 
 void check_entity_mesh(Game& game, const TG2MeshInst* mesh, std::string_view kind) {
+  // A closing game skipped the rest of its loading (and said so once): the models it
+  // never loaded are no news.
+  if (game.flow.bolloadstopped) return;
   const std::string suffix = " NIL in add_" + std::string(kind);
   if (!mesh) {
     game.write_errorlog("Mesh" + suffix);

@@ -126,6 +126,13 @@ TEST(Startup, RunsFromAnyFolderAndEndsCleanlyOnSigterm) {
   const std::string errorlog = ReadFile(std::string(PELMORA_BIN_DIR) + "/Errorlog.txt");
   EXPECT_EQ(errorlog.rfind("[Pelmora2]", 0), 0u);
   EXPECT_NE(errorlog.find("Program starting...="), std::string::npos);
+  // A clean start says nothing else; a close request during loading says only that.
+  std::istringstream entries(errorlog);
+  for (std::string line; std::getline(entries, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line == "[Pelmora2]") continue;
+    EXPECT_TRUE(line == "Program starting...=" || line == "Loading stopped: the game is closing=") << line;
+  }
 }
 
 }  // namespace
