@@ -146,6 +146,7 @@ private:
   void ResolveReferences();
   void BuildKeys(TXAnim& anim, TKeyScratch& scratch);
   bool SampleSet(const TXAnimSet& set, TG2MeshData::TAnim& out) const;
+  static void SampleAnim(const TXAnim& anim, uint32_t frameCount, std::vector<TG2MeshData::TAnimKey>& frames);
 
   std::string m_Source;
   std::string m_Error;

@@ -252,46 +252,78 @@ bool TG2MeshLoaderX::SampleSet(const TXAnimSet& set, TG2MeshData::TAnim& out) co
     // Every frame is written exactly once, straight into memory sized for all of them:
     // long sets are megabytes, and a default-filled pass first would touch them twice.
     node.Frames.reserve(out.FrameCount);
+    SampleAnim(anim, out.FrameCount, node.Frames);
+  }
+  return true;
+}
+
+void TG2MeshLoaderX::SampleAnim(const TXAnim& anim, uint32_t frameCount,
+                                std::vector<TG2MeshData::TAnimKey>& frames) {
+  const TXAnimKey* keys = anim.Keys.data();
+  const size_t keyCount = anim.Keys.size();
+  // Each part goes straight into the new element: a key assembled on the stack and copied
+  // over stalls on every frame, and long sets have hundreds of thousands of them.
+  auto hold = [&](const TXAnimKey& key, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+      auto& o = frames.emplace_back();
+      o.Scaling = key.KeyScale;
+      o.Rotation = key.KeyRotation;
+      o.Translation = key.KeyTranslation;
+    }
+  };
+  // Up to the first key the first key holds; past the last the last.
+  uint32_t f = 0;
+  hold(keys[0], std::min(frameCount, keys[0].Time + 1));
+  f = std::min(frameCount, keys[0].Time + 1);
+  for (size_t k = 1; k < keyCount && f < frameCount; ++k) {
+    const TXAnimKey& p = keys[k - 1];
+    const TXAnimKey& n = keys[k];
+    if (n.Time <= p.Time) continue;
     // Frames between two keys share the keys' slerp set-up; long sets sample thousands of
     // frames between a few dozen keys.
-    size_t k = 0, segment = SIZE_MAX;
-    float theta = 0, invSin = 0, sign = 1;
-    bool linear = true;
-    for (uint32_t f = 0; f < out.FrameCount; ++f) {
-      while (k < anim.Keys.size() && anim.Keys[k].Time < f) ++k;
-      if (k == anim.Keys.size() || k == 0 || anim.Keys[k].Time == f) {
-        const auto& key = k == anim.Keys.size() ? anim.Keys.back() : anim.Keys[k];
-        node.Frames.push_back({key.KeyScale, key.KeyRotation, key.KeyTranslation});
-        continue;
-      }
-      const auto& p = anim.Keys[k - 1];
-      const auto& n = anim.Keys[k];
-      if (segment != k) {
-        segment = k;
-        float d = G2QuatDot(p.KeyRotation, n.KeyRotation);
-        sign = d < 0 ? -1.0f : 1.0f;
-        d = std::fabs(d);
-        linear = 1 - d <= 0.001f;
-        if (!linear) {
-          theta = std::acos(std::min(d, 1.0f));
-          invSin = 1.0f / std::sin(theta);
-        }
-      }
-      float t = float(f - p.Time) / float(n.Time - p.Time);
+    float d = G2QuatDot(p.KeyRotation, n.KeyRotation);
+    const float sign = d < 0 ? -1.0f : 1.0f;
+    d = std::fabs(d);
+    const bool linear = 1 - d <= 0.001f;
+    float theta = 0, invSin = 0;
+    if (!linear) {
+      theta = std::acos(std::min(d, 1.0f));
+      invSin = 1.0f / std::sin(theta);
+    }
+    const TG2Quat& qa = p.KeyRotation;
+    const TG2Quat& qb = n.KeyRotation;
+    const float span = float(n.Time - p.Time);
+    const uint32_t last = std::min(n.Time, frameCount);  // the key's own frame is not blended
+    for (; f < last; ++f) {
+      float t = float(f - p.Time) / span;
       float wa = 1 - t, wb = t;
       if (!linear) {
         wa = std::sin(theta * (1 - t)) * invSin;
         wb = std::sin(theta * t) * invSin;
       }
       wb *= sign;
-      const TG2Quat& qa = p.KeyRotation;
-      const TG2Quat& qb = n.KeyRotation;
       TG2Quat q(wa * qa.x + wb * qb.x, wa * qa.y + wb * qb.y, wa * qa.z + wb * qb.z, wa * qa.w + wb * qb.w);
-      node.Frames.push_back({G2Vec3Lerp(p.KeyScale, n.KeyScale, t), linear ? G2QuatNormalize(q) : q,
-                             G2Vec3Lerp(p.KeyTranslation, n.KeyTranslation, t)});
+      if (linear) {
+        // G2QuatNormalize, spelled out so the loop keeps it inline; same operations, same bits.
+        float l = std::sqrt(G2QuatDot(q, q));
+        if (!(l > 0)) {
+          q = TG2Quat();
+        } else {
+          float inv = 1.0f / l;
+          q = {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
+        }
+      }
+      auto& o = frames.emplace_back();
+      o.Scaling = G2Vec3Lerp(p.KeyScale, n.KeyScale, t);
+      o.Rotation = q;
+      o.Translation = G2Vec3Lerp(p.KeyTranslation, n.KeyTranslation, t);
+    }
+    if (f < frameCount && f == n.Time) {
+      hold(n, 1);
+      ++f;
     }
   }
-  return true;
+  if (f < frameCount) hold(keys[keyCount - 1], frameCount - f);
 }
 
 TG2Result TG2MeshLoaderX::ExportMesh(TG2MeshData& data) {
