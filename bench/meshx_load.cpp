@@ -4,9 +4,11 @@
 // the whole set (ours / assimp; the goal is at least 2).
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <malloc.h>
 #include <sys/resource.h>
+
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -168,6 +170,25 @@ void PrintPerFile() {
   }
 }
 
+void PrintTotals(const char* label) {
+  double mb = double(TotalBytes()) / 1e6;
+  long faults = MinorFaults(), loads = 0;
+  double ours = SecondsPerRound([&] { LoadAllOurs(), ++loads; });
+  faults = MinorFaults() - faults;
+  std::printf("\n%s%zu files, %.2f MB: ours %.1f MB/s, %ld page faults per round\n", label, Samples().size(), mb,
+              mb / ours, faults / loads);
+#ifdef PELMORA_HAVE_ASSIMP
+  double plain = SecondsPerRound([] { LoadAllAssimp(0); });
+  double same = SecondsPerRound([] { LoadAllAssimp(kAssimpFlags); });
+  std::printf("%sassimp import only %.1f MB/s, with triangulation and tangents %.1f MB/s\n", label, mb / plain,
+              mb / same);
+  std::printf("%sthroughput ratio ours/assimp: %.2f (import only), %.2f (same work)%s\n", label, plain / ours,
+              same / ours, *label ? "" : "; target >= 2");
+#else
+  std::printf("assimp not available: no ratio\n");
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,17 +197,14 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (Samples().empty()) return 0;
   PrintPerFile();
-  double mb = double(TotalBytes()) / 1e6;
-  double ours = SecondsPerRound(LoadAllOurs);
-  std::printf("\n%zu files, %.2f MB: ours %.1f MB/s\n", Samples().size(), mb, mb / ours);
-#ifdef PELMORA_HAVE_ASSIMP
-  double plain = SecondsPerRound([] { LoadAllAssimp(0); });
-  double same = SecondsPerRound([] { LoadAllAssimp(kAssimpFlags); });
-  std::printf("assimp import only %.1f MB/s, with triangulation and tangents %.1f MB/s\n", mb / plain, mb / same);
-  std::printf("throughput ratio ours/assimp: %.2f (import only), %.2f (same work); target >= 2\n", plain / ours,
-              same / ours);
-#else
-  std::printf("assimp not available: no ratio\n");
-#endif
+  PrintTotals("");
+  // The same again with the allocator keeping what is freed. Between loads glibc hands the
+  // megabytes of a long resampled set (tiny.x: 9 MB of keys) back to the kernel and takes
+  // them again page by page; on a virtual machine where a page fault is slow that can be
+  // most of the time. This line shows what the loader itself costs; the line above is what
+  // a program with the default allocator settings sees, and the target applies to it.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  PrintTotals("freed memory kept by the allocator: ");
   return 0;
 }
