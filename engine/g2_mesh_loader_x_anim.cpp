@@ -261,6 +261,12 @@ void TG2MeshLoaderX::SampleAnim(const TXAnim& anim, uint32_t frameCount,
                                 std::vector<TG2MeshData::TAnimKey>& frames) {
   const TXAnimKey* keys = anim.Keys.data();
   const size_t keyCount = anim.Keys.size();
+  if (keyCount == 0) {
+    // Animations without keys are dropped when keys are built; should one get here, its
+    // node still gets one frame per frame of the set.
+    frames.resize(frameCount);
+    return;
+  }
   // Each part goes straight into the new element: a key assembled on the stack and copied
   // over stalls on every frame, and long sets have hundreds of thousands of them.
   auto hold = [&](const TXAnimKey& key, uint32_t count) {
@@ -272,13 +278,12 @@ void TG2MeshLoaderX::SampleAnim(const TXAnim& anim, uint32_t frameCount,
     }
   };
   // Up to the first key the first key holds; past the last the last.
-  uint32_t f = 0;
-  hold(keys[0], std::min(frameCount, keys[0].Time + 1));
-  f = std::min(frameCount, keys[0].Time + 1);
+  uint32_t f = std::min(frameCount, keys[0].Time + 1);
+  hold(keys[0], f);
   for (size_t k = 1; k < keyCount && f < frameCount; ++k) {
     const TXAnimKey& p = keys[k - 1];
     const TXAnimKey& n = keys[k];
-    if (n.Time <= p.Time) continue;
+    if (n.Time <= p.Time) continue;  // keys are built in rising frame order; never here
     // Frames between two keys share the keys' slerp set-up; long sets sample thousands of
     // frames between a few dozen keys.
     float d = G2QuatDot(p.KeyRotation, n.KeyRotation);
