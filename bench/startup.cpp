@@ -17,6 +17,7 @@
 #include "game/flow/my_app.h"
 #include "game/level/level_loading.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -118,4 +119,12 @@ BENCHMARK(BM_LevelSwitch)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRea
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Start-up and level switches are measured as the game runs them, allocator set-up included.
+int main(int argc, char** argv) {
+  platform::KeepFreedMemory();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/frame_loop.h"
+#include "platform/memory.h"
 #include "platform/window.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   }
   if (!recordPath.empty() && !replayPath.empty()) return usage();
 
+  platform::KeepFreedMemory();
   platform::InstallQuitSignals();
   platform::SystemClock systemClock;
   platform::ManualClock engineClock(1000000), stepClock(1000000);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/memory.h"
 #include "tools/autoplay/autoplay_driver.h"
 
 namespace {
@@ -26,6 +27,7 @@ bool ToInt(const std::string& s, long long lo, long long hi, long long& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::KeepFreedMemory();
   autoplay::DriverOptions o;
   o.dataDir = platform::FileSystem::ExecutableDir();
   std::string scriptPath;
