@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +19,9 @@ namespace {
 struct Result {
   double ms = 0;
   double draws = 0;
+  // Processor time of every thread (the renderer's included) per frame: steadier than the
+  // wall clock when other work shares the cores.
+  double cpu = 0;
 };
 
 Result Run(levelscene::LevelScene& scene, platform::IWindow& window, bool batched, int frames) {
@@ -29,6 +34,7 @@ Result Run(levelscene::LevelScene& scene, platform::IWindow& window, bool batche
   }
   dev.Finish();
   double draws = 0;
+  const std::clock_t c0 = std::clock();
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) {
     // A slow walk to the right, as the player moves: chunks enter and leave the view.
@@ -38,7 +44,8 @@ Result Run(levelscene::LevelScene& scene, platform::IWindow& window, bool batche
   }
   dev.Finish();
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  return {s * 1000.0 / frames, draws / frames};
+  const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
+  return {s * 1000.0 / frames, draws / frames, cpu * 1000.0 / frames};
 }
 
 }  // namespace
@@ -66,10 +73,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   levelscene::BuildBusyLevel(*scene.game);
+  // "batched" as the second argument: that path alone, for quick comparisons of a change.
+  if (argc > 2 && std::strcmp(argv[2], "batched") == 0) {
+    const Result r = Run(scene, *window, true, frames);
+    std::printf("level_render 1024x768, busiest view, %d frames, unpaced\n", frames);
+    std::printf("  batched : %7.2f ms/frame (%6.1f fps, cpu %7.2f ms), %7.1f draws/frame\n", r.ms, 1000.0 / r.ms,
+                r.cpu, r.draws);
+    return 0;
+  }
   const Result batched = Run(scene, *window, true, frames);
   const Result perTile = Run(scene, *window, false, frames);
   const Result batched2 = Run(scene, *window, true, frames);
-  const Result best{std::min(batched.ms, batched2.ms), batched.draws};
+  const Result& best = batched.ms <= batched2.ms ? batched : batched2;
   // The per-vertex path ("Shader" off), for machines whose fill rate cannot carry the
   // per-pixel lights.
   scene.game->settings.Shader = false;
@@ -77,11 +92,13 @@ int main(int argc, char** argv) {
   scene.game->settings.Shader = true;
   const double ratio = perTile.ms / best.ms;
   std::printf("level_render 1024x768, busiest view, %d frames each, unpaced\n", frames);
-  std::printf("  batched : %7.2f ms/frame (%6.1f fps), %7.1f draws/frame\n", best.ms, 1000.0 / best.ms, best.draws);
-  std::printf("  per-tile: %7.2f ms/frame (%6.1f fps), %7.1f draws/frame\n", perTile.ms, 1000.0 / perTile.ms,
-              perTile.draws);
+  std::printf("  batched : %7.2f ms/frame (%6.1f fps, cpu %7.2f ms), %7.1f draws/frame\n", best.ms, 1000.0 / best.ms,
+              best.cpu, best.draws);
+  std::printf("  per-tile: %7.2f ms/frame (%6.1f fps, cpu %7.2f ms), %7.1f draws/frame\n", perTile.ms,
+              1000.0 / perTile.ms, perTile.cpu, perTile.draws);
   std::printf("  ratio   : %.2fx faster batched\n", ratio);
-  std::printf("  batched, Shader off: %7.2f ms/frame (%6.1f fps)\n", vertexLit.ms, 1000.0 / vertexLit.ms);
+  std::printf("  batched, Shader off: %7.2f ms/frame (%6.1f fps, cpu %7.2f ms)\n", vertexLit.ms, 1000.0 / vertexLit.ms,
+              vertexLit.cpu);
   {
     LevelRenderCache& cache = level_cache(*scene.game);
     size_t dynamic = 0, buckets = 0;
