@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/render/level_render_cache.h"
+#include "platform/image_io.h"
 #include "tests/support/level_scene.h"
 #include "tests/support/test_window.h"
 
@@ -73,9 +74,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   levelscene::BuildBusyLevel(*scene.game);
-  // "batched" as the second argument: that path alone, for quick comparisons of a change.
+  // "batched" as the second argument: that path alone, for quick comparisons of a change;
+  // a third names a PNG file for the view as drawn, to see that the change kept the look.
   if (argc > 2 && std::strcmp(argv[2], "batched") == 0) {
     const Result r = Run(scene, *window, true, frames);
+    if (argc > 3) {
+      scene.Frame(20, 15);
+      if (!platform::WritePNGFile(argv[3], scene.Read())) std::printf("level_render: cannot write %s\n", argv[3]);
+      window->SwapBuffers();
+    }
     std::printf("level_render 1024x768, busiest view, %d frames, unpaced\n", frames);
     std::printf("  batched : %7.2f ms/frame (%6.1f fps, cpu %7.2f ms), %7.1f draws/frame\n", r.ms, 1000.0 / r.ms,
                 r.cpu, r.draws);

@@ -24,7 +24,7 @@ constexpr int kUnitDiffuse = 0, kUnitSpecular = 1, kUnitNormals = 2;
 
 TG2MeshRenderer::~TG2MeshRenderer() { Finalize(); }
 
-bool TG2MeshRenderer::Build(Program& p, const char* vertex, const char* fragment, std::string* log) {
+bool TG2MeshRenderer::Build(Program& p, const char* vertex, const std::string& fragment, std::string* log) {
   GpuProgramSource src;
   src.vertex = std::string(g2meshshaders::SkinnedVertexCommon()) + vertex;
   src.fragment = std::string(TG2Effect::FragmentCommon()) + fragment;
@@ -65,8 +65,11 @@ TG2Result TG2MeshRenderer::Initialize(std::string* log) {
   Finalize();
   m_Device = m_Gfx.Device();
   if (!m_Device) return grNotInitialized;
-  const bool ok = Build(m_Sm3, g2meshshaders::Sm3Vertex(), g2meshshaders::Sm3Fragment(), log) &&
-                  Build(m_Fixed, g2meshshaders::FixedVertex(), g2meshshaders::FixedFragment(), log);
+  // One lit variant with every kind of light and map proves the lit code compiles; the
+  // others are made when first drawn with.
+  g2meshshaders::LitVariant all;
+  all.directional = all.point = all.spot = 1;
+  const bool ok = Lit(all, log) && Build(m_Fixed, g2meshshaders::FixedVertex(), g2meshshaders::FixedFragment(), log);
   m_Palette = m_Device->CreateBuffer(GpuBufferKind::Uniform, sizeof(TG2Mat) * g2meshshaders::kMaxPalette, nullptr,
                                      GpuBufferUsage::Stream);
   m_LightBuffer = m_Device->CreateBuffer(GpuBufferKind::Uniform, sizeof(g2meshshaders::SceneLightBlock), nullptr,
@@ -80,11 +83,13 @@ TG2Result TG2MeshRenderer::Initialize(std::string* log) {
 }
 
 void TG2MeshRenderer::Finalize() {
+  m_Current = nullptr;
   if (!m_Device) return;
-  for (Program* p : {&m_Sm3, &m_Fixed}) {
-    if (p->program) m_Device->DestroyProgram(p->program);
-    *p = Program{};
-  }
+  for (auto& [key, p] : m_Lit)
+    if (p.program) m_Device->DestroyProgram(p.program);
+  m_Lit.clear();
+  if (m_Fixed.program) m_Device->DestroyProgram(m_Fixed.program);
+  m_Fixed = Program{};
   if (m_Palette) m_Device->DestroyBuffer(m_Palette);
   if (m_LightBuffer) m_Device->DestroyBuffer(m_LightBuffer);
   m_Palette = m_LightBuffer = {};
@@ -92,14 +97,51 @@ void TG2MeshRenderer::Finalize() {
 }
 
 void TG2MeshRenderer::Forget() {
-  m_Sm3 = Program{};
+  m_Lit.clear();
   m_Fixed = Program{};
+  m_Current = nullptr;
   m_Palette = m_LightBuffer = {};
   m_Device = nullptr;
 }
 
 void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu) {
   Draw(inst, gpu, m_Gfx.Transforms, m_Gfx.Lights);
+}
+
+TG2MeshRenderer::Program* TG2MeshRenderer::Lit(const g2meshshaders::LitVariant& v, std::string* log) {
+  const uint32_t key = v.Key();
+  auto it = m_Lit.find(key);
+  if (it == m_Lit.end()) {
+    // A variant that fails stays empty: it is not compiled again for every draw.
+    it = m_Lit.emplace(key, Program{}).first;
+    std::string words;
+    if (!Build(it->second, g2meshshaders::Sm3Vertex(), g2meshshaders::Sm3Fragment(v), &words)) {
+      it->second = Program{};
+      if (log) *log += words;
+    }
+  }
+  return it->second.program ? &it->second : nullptr;
+}
+
+void TG2MeshRenderer::Use(Program& p) {
+  GpuDevice& d = *m_Device;
+  if (m_Current != &p) {
+    m_Current = &p;
+    d.UseProgram(p.program);
+    m_Gfx.ApplyShaderState(p.program);
+  }
+  if (p.matrixSerial == m_MatrixSerial) return;
+  p.matrixSerial = m_MatrixSerial;
+  d.SetUniformMat4(p.wv, &m_WV.m[0][0]);
+  d.SetUniformMat4(p.wvp, &m_WVP.m[0][0]);
+  d.SetUniformInt(p.maxWeights, m_MaxWeights);
+}
+
+void TG2MeshRenderer::SetMatrices(const TG2Mat& wv, const TG2Mat& wvp, int maxWeights) {
+  m_WV = wv;
+  m_WVP = wvp;
+  m_MaxWeights = maxWeights;
+  ++m_MatrixSerial;
 }
 
 void TG2MeshRenderer::UploadBlock(const TG2LightParams& lp) {
@@ -112,24 +154,38 @@ void TG2MeshRenderer::UploadBlock(const TG2LightParams& lp) {
     dst[2] = v.z;
     dst[3] = v.w;
   };
+  auto unit = [](const TG2Vec4& v) {
+    const TG2Vec3 d{v.x, v.y, v.z};
+    const float len = G2Vec3Len(d);
+    return len > 0 ? TG2Vec4{d.x / len, d.y / len, d.z / len, 0} : TG2Vec4{0, 0, 0, 0};
+  };
   put(b.Ambient, lp.LightAmbient);
   const int nd = std::min<int>(lp.LightCountDirectional(), kMaxLightsPerKind);
   for (int i = 0; i < nd; ++i) {
-    put(b.DirDirectional[i], lp.LightDirDirectional[size_t(i)]);
+    put(b.DirDirectional[i], unit(lp.LightDirDirectional[size_t(i)]));
     put(b.ColorDirectional[i], lp.LightColorDirectional[size_t(i)]);
   }
-  const int np = std::min<int>(lp.LightCountPoint(), kMaxPointLights);
-  for (int i = 0; i < np; ++i) {
-    put(b.PosPoint[i], lp.LightPosPoint[size_t(i)]);
-    b.PosPoint[i][3] = size_t(i) < lp.LightRangePoint.size() ? lp.LightRangePoint[size_t(i)] : 0.0f;
-    put(b.ColorPoint[i], lp.LightColorPoint[size_t(i)]);
+  // A point light without range lights nothing: it is left out rather than shaded.
+  int np = 0;
+  for (int i = 0; i < lp.LightCountPoint() && np < kMaxPointLights; ++i) {
+    const float range2 = size_t(i) < lp.LightRangePoint.size() ? lp.LightRangePoint[size_t(i)] : 0.0f;
+    if (!(range2 > 0)) continue;
+    put(b.PosPoint[np], lp.LightPosPoint[size_t(i)]);
+    b.PosPoint[np][3] = 1.0f / range2;
+    put(b.ColorPoint[np], lp.LightColorPoint[size_t(i)]);
+    ++np;
   }
   const int ns = std::min<int>(lp.LightCountSpot(), kMaxLightsPerKind);
   for (int i = 0; i < ns; ++i) {
     put(b.PosSpot[i], lp.LightPosSpot[size_t(i)]);
-    put(b.DirSpot[i], lp.LightDirSpot[size_t(i)]);
+    put(b.DirSpot[i], unit(lp.LightDirSpot[size_t(i)]));
     put(b.ColorSpot[i], lp.LightColorSpot[size_t(i)]);
-    put(b.RangeSpot[i], lp.LightRangeSpot[size_t(i)]);
+    // (attenuation 0 squared, range squared, cos inner / 2, cos outer / 2) as handed over.
+    const TG2Vec4& r = lp.LightRangeSpot[size_t(i)];
+    const float range = std::sqrt(std::max(r.y, 0.0f));
+    put(b.CurveSpot[i], {std::sqrt(std::max(r.x, 0.0f)), 1.0f / std::max(range, 1e-4f), range,
+                         1.0f / std::max(0.2f * range, 1e-4f)});
+    put(b.ConeSpot[i], {r.w, 1.0f / (std::max(r.z, r.w + 1e-4f) - r.w), 0, 0});
   }
   b.Counts[0] = nd;
   b.Counts[1] = np;
@@ -161,6 +217,7 @@ void TG2MeshRenderer::UseLights(const TG2LightParams& lp) {
     m_KeySm3 = key;
   } else {
     m_Device->UseProgram(m_Fixed.program);
+    m_Current = nullptr;
     SetupLightsFixed(lp);
     m_KeyFixed = key;
   }
@@ -248,9 +305,11 @@ void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu, const
   GpuDevice& d = *m_Device;
   const uint32_t savedCull = m_Gfx.RenderStates.CullMode();
 
-  const Program& prog = Shader ? m_Sm3 : m_Fixed;
-  d.UseProgram(prog.program);
-  m_Gfx.ApplyShaderState(prog.program);
+  // The render states may have changed since the last draw: the first program used
+  // takes them again.
+  m_Current = nullptr;
+  // The per-vertex lights are uniforms of their program: it must be in use to take them.
+  if (!Shader) d.UseProgram(m_Fixed.program);
   SetupLights(xf, lights);
   d.BindUniformBuffer(kLightBinding, m_LightBuffer, 0, sizeof(g2meshshaders::SceneLightBlock));
 
@@ -270,19 +329,17 @@ void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu, const
       }
     }
     TG2Mat modelView = wv;
+    int maxWeights = 0;
     if (geom.Skinned) {
       const std::vector<TG2Mat>& bones = inst.SkinTransforms(g);
       const size_t n = std::min<size_t>(bones.size(), g2meshshaders::kMaxPalette);
       if (n > 0) d.UpdateBuffer(m_Palette, 0, n * sizeof(TG2Mat), bones.data());
       d.BindUniformBuffer(kPaletteBinding, m_Palette, 0, sizeof(TG2Mat) * g2meshshaders::kMaxPalette);
-      d.SetUniformInt(prog.maxWeights, gg.MaxWeights);
+      maxWeights = gg.MaxWeights;
     } else {
       if (geom.NodeID >= 0) modelView = inst.NodeTransforms[static_cast<size_t>(geom.NodeID)].TransformRen * wv;
-      d.SetUniformInt(prog.maxWeights, 0);
     }
-    const TG2Mat mvp = modelView * proj;
-    d.SetUniformMat4(prog.wv, &modelView.m[0][0]);
-    d.SetUniformMat4(prog.wvp, &mvp.m[0][0]);
+    SetMatrices(modelView, modelView * proj, maxWeights);
 
     for (size_t s = 0; s < gg.Subsets.size(); ++s) {
       const TG2MeshGeometry::TSubset& sub = gg.Subsets[s];
@@ -290,7 +347,7 @@ void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu, const
       const TG2MeshInst::Material* mat = nullptr;
       if (s < geom.Materials.size() && geom.Materials[s] < inst.Materials.size())
         mat = &inst.Materials[geom.Materials[s]];
-      DrawSubset(prog, gg.Array, gg.IndexType, sub.FirstIndex, sub.IndexCount, mat ? mat->MapDiffuse : nullptr,
+      DrawSubset(gg.Array, gg.IndexType, sub.FirstIndex, sub.IndexCount, mat ? mat->MapDiffuse : nullptr,
                  mat ? mat->MapSpecular : nullptr, mat ? mat->MapNormals : nullptr, mat && mat->TwoSided);
     }
     ++GeomsDrawn;
@@ -298,19 +355,32 @@ void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu, const
   m_Gfx.RenderStates.SetCullMode(static_cast<TG2Cull>(savedCull));
 }
 
-void TG2MeshRenderer::DrawSubset(const Program& prog, GpuVertexArray array, GpuIndexType type, uint32_t first,
-                                 uint32_t count, TG2Texture2DBase* diffuse, TG2Texture2DBase* specular,
-                                 TG2Texture2DBase* normals, bool twoSided) {
+void TG2MeshRenderer::DrawSubset(GpuVertexArray array, GpuIndexType type, uint32_t first, uint32_t count,
+                                 TG2Texture2DBase* diffuse, TG2Texture2DBase* specular, TG2Texture2DBase* normals,
+                                 bool twoSided) {
   GpuDevice& d = *m_Device;
-  auto bind = [&](int unit, int hasLoc, TG2Texture2DBase* tex) {
-    const GpuTexture t = tex ? tex->Texture() : GpuTexture{};
-    d.BindTexture(unit, t);
-    d.SetUniformInt(hasLoc, t ? 1 : 0);
-  };
-  bind(kUnitDiffuse, prog.hasDiffuse, diffuse);
+  auto tex = [](TG2Texture2DBase* t) { return t ? t->Texture() : GpuTexture{}; };
+  const GpuTexture td = tex(diffuse);
   if (Shader) {
-    bind(kUnitSpecular, prog.hasSpecular, specular);
-    bind(kUnitNormals, prog.hasNormals, normals);
+    const GpuTexture ts = tex(specular), tn = tex(normals);
+    g2meshshaders::LitVariant v;
+    v.directional = m_Block.Counts[0];
+    v.point = m_Block.Counts[1];
+    v.spot = m_Block.Counts[2];
+    v.diffuse = bool(td);
+    v.specular = bool(ts);
+    v.normals = bool(tn);
+    Program* p = Lit(v);
+    if (!p) return;
+    Use(*p);
+    LastVariant = v;
+    if (td) d.BindTexture(kUnitDiffuse, td);
+    if (ts) d.BindTexture(kUnitSpecular, ts);
+    if (tn) d.BindTexture(kUnitNormals, tn);
+  } else {
+    Use(m_Fixed);
+    d.BindTexture(kUnitDiffuse, td);
+    d.SetUniformInt(m_Fixed.hasDiffuse, td ? 1 : 0);
   }
   m_Gfx.RenderStates.SetCullMode(twoSided ? cullNone : cullCCW);
   d.DrawIndexed(array, GpuPrimitive::Triangles, type, first, count);
@@ -320,19 +390,14 @@ void TG2MeshRenderer::DrawBatch(const TG2StaticBatch& batch, const TG2Transforms
   if (!Initialized() || m_Gfx.Device() != m_Device || batch.Empty()) return;
   GpuDevice& d = *m_Device;
   const uint32_t savedCull = m_Gfx.RenderStates.CullMode();
-  const Program& prog = Shader ? m_Sm3 : m_Fixed;
-  d.UseProgram(prog.program);
-  m_Gfx.ApplyShaderState(prog.program);
+  m_Current = nullptr;
   d.BindUniformBuffer(kLightBinding, m_LightBuffer, 0, sizeof(g2meshshaders::SceneLightBlock));
   // The vertices are in world space already.
   const TG2Mat& view = xf.AppliedV();
-  const TG2Mat vp = view * xf.AppliedP();
-  d.SetUniformMat4(prog.wv, &view.m[0][0]);
-  d.SetUniformMat4(prog.wvp, &vp.m[0][0]);
-  d.SetUniformInt(prog.maxWeights, 0);
+  SetMatrices(view, view * xf.AppliedP(), 0);
   for (const TG2StaticBatch::Bucket& b : batch.Buckets()) {
     if (!b.Array || b.IndexCount == 0) continue;
-    DrawSubset(prog, b.Array, GpuIndexType::U32, 0, b.IndexCount, b.Mat.Diffuse, b.Mat.Specular, b.Mat.Normals,
+    DrawSubset(b.Array, GpuIndexType::U32, 0, b.IndexCount, b.Mat.Diffuse, b.Mat.Specular, b.Mat.Normals,
                b.Mat.TwoSided);
   }
   ++GeomsDrawn;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 
 #include "engine/g2_math.h"
 #include "engine/g2_mesh_shaders.h"
@@ -36,7 +37,7 @@ public:
   // The device went down without us (the core was torn down after a failure): drop the
   // handles without calling it, as it no longer exists.
   void Forget();
-  bool Initialized() const { return bool(m_Sm3.program) && bool(m_Fixed.program); }
+  bool Initialized() const { return bool(m_Fixed.program) && !m_Lit.empty(); }
 
   // The engine's shader switch: per-pixel lighting with maps, or the per-vertex path.
   bool Shader = true;
@@ -61,6 +62,10 @@ public:
   const g2meshshaders::SceneLightBlock& UploadedLights() const { return m_Block; }
   // Light uploads since construction (for tests and the frame statistics).
   int LightUploads = 0;
+  // The lit variant of the last draw with "Shader" on, and how many variants were made
+  // (for tests).
+  g2meshshaders::LitVariant LastVariant;
+  size_t LitVariants() const { return m_Lit.size(); }
 
   // Geoms drawn and skipped by the frustum since the last reset (for tests and the
   // frame statistics).
@@ -75,6 +80,7 @@ private:
     int hasDiffuse = -1, hasSpecular = -1, hasNormals = -1;
     // The per-vertex lights (only the per-vertex program has them).
     int ffCount = -1, ffPos = -1, ffDir = -1, ffDiffuse = -1, ffAmbient = -1, ffAtt = -1, ffSpot = -1;
+    uint64_t matrixSerial = 0;  // the SetMatrices call whose matrices it holds
   };
   // What the lights last uploaded were made from; an upload is skipped while it matches.
   struct LightKey {
@@ -86,18 +92,30 @@ private:
     bool operator==(const LightKey&) const = default;
   };
 
-  bool Build(Program& p, const char* vertex, const char* fragment, std::string* log);
+  bool Build(Program& p, const char* vertex, const std::string& fragment, std::string* log);
+  // The lit variant `v`, built on first use; null when it does not compile.
+  Program* Lit(const g2meshshaders::LitVariant& v, std::string* log = nullptr);
+  // Makes `p` current with the render states and the matrices of the last SetMatrices
+  // (given to each program once, when it first draws with them).
+  void Use(Program& p);
+  void SetMatrices(const TG2Mat& wv, const TG2Mat& wvp, int maxWeights);
   void UploadBlock(const TG2LightParams& lp);
   void SetupLights(const TG2Transforms& xf, const TG2Lights& lights);
   void SetupLightsFixed(const TG2Transforms& xf, const TG2Lights& lights);
   void SetupLightsFixed(const TG2LightParams& lp);
-  void DrawSubset(const Program& prog, platform::GpuVertexArray array, platform::GpuIndexType type, uint32_t first,
-                  uint32_t count, TG2Texture2DBase* diffuse, TG2Texture2DBase* specular, TG2Texture2DBase* normals,
-                  bool twoSided);
+  // Picks the lit variant for the maps present and the uploaded light counts ("Shader"
+  // on) or the per-vertex program, and draws.
+  void DrawSubset(platform::GpuVertexArray array, platform::GpuIndexType type, uint32_t first, uint32_t count,
+                  TG2Texture2DBase* diffuse, TG2Texture2DBase* specular, TG2Texture2DBase* normals, bool twoSided);
 
   TG2Graphics& m_Gfx;
   platform::GpuDevice* m_Device = nullptr;
-  Program m_Sm3, m_Fixed;
+  std::unordered_map<uint32_t, Program> m_Lit;  // by LitVariant::Key
+  Program m_Fixed;
+  const Program* m_Current = nullptr;  // in use since the start of this draw
+  TG2Mat m_WV, m_WVP;
+  int m_MaxWeights = 0;
+  uint64_t m_MatrixSerial = 1;
   platform::GpuBuffer m_Palette, m_LightBuffer;
   g2meshshaders::SceneLightBlock m_Block{};
   LightKey m_KeySm3, m_KeyFixed;

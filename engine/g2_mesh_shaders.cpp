@@ -69,10 +69,11 @@ void main() {
 )";
 }
 
-const char* Sm3Fragment() {
-  // Everything in view space. Point and spot lights fade out smoothly towards their range
-  // (range squared is what arrives); spots blend from the inner to the outer cone.
-  return R"(
+std::string Sm3Fragment(const LitVariant& v) {
+  // Everything in view space. Point and spot lights fade out smoothly towards their range;
+  // spots blend from the inner to the outer cone. A light adds nothing to a face turned
+  // away from it, highlight included.
+  std::string s = R"(
 in vec3 vPos;
 in vec3 vNormal;
 in vec3 vTangent;
@@ -86,83 +87,95 @@ layout(std140) uniform SceneLights {
   ivec4 LightCounts;  // directional, point, spot
   vec4 LightDirDirectional[8];
   vec4 LightColorDirectional[8];
-  vec4 LightPosPoint[32];  // view space; w: range squared
+  vec4 LightPosPoint[32];  // view space; w: 1 / range squared
   vec4 LightColorPoint[32];
   vec4 LightPosSpot[8];
   vec4 LightDirSpot[8];
   vec4 LightColorSpot[8];
-  vec4 LightRangeSpot[8];
+  vec4 LightCurveSpot[8];  // attenuation 0, 1 / range, range, 1 / fade length
+  vec4 LightConeSpot[8];   // cos outer/2, 1 / (cos inner/2 - cos outer/2)
 };
 
 uniform sampler2D TexDiffuse;
 uniform sampler2D TexSpecular;
 uniform sampler2D TexNormals;
-uniform int HasDiffuse;
-uniform int HasSpecular;
-uniform int HasNormals;
 
-const float kShininess = 24.0;
+vec3 gN, gV, gDiff, gShine;
 
-float rangeFade(float d2, float range2) {
-  if (range2 <= 0.0) return 0.0;
-  float f = clamp(1.0 - d2 / range2, 0.0, 1.0);
-  return f * f;
+void addLight(vec3 L, vec3 color, float k) {
+  float ndl = max(dot(gN, L), 0.0);
+  gDiff += color * (ndl * k);
+#if HAS_SPECULAR
+  // Blinn-Phong with a shininess of 24, by squaring: the same curve as pow() without its
+  // logarithm and exponential per light.
+  vec3 h = L + gV;
+  float s = max(dot(gN, h), 0.0) * inversesqrt(max(dot(h, h), 1e-8));
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+  gShine += color * (s8 * s8 * s8 * (ndl > 0.0 ? k : 0.0));
+#endif
 }
 
-void addLight(vec3 N, vec3 V, vec3 L, vec3 color, float k, inout vec3 diff, inout vec3 shine) {
-  float ndl = max(dot(N, L), 0.0);
-  if (ndl <= 0.0 || k <= 0.0) return;
-  diff += color * ndl * k;
-  shine += color * pow(max(dot(N, normalize(L + V)), 0.0), kShininess) * k;
+void pointLight(vec4 pos, vec3 color) {
+  vec3 toL = pos.xyz - vPos;
+  float d2 = dot(toL, toL);
+  float f = clamp(1.0 - d2 * pos.w, 0.0, 1.0);
+  addLight(toL * inversesqrt(max(d2, 1e-8)), color, f * f);
+}
+
+void spotLight(vec4 pos, vec3 dir, vec3 color, vec4 c, vec4 cone) {
+  vec3 toL = pos.xyz - vPos;
+  float d2 = max(dot(toL, toL), 1e-8);
+  float inv = inversesqrt(d2);
+  vec3 L = toL * inv;
+  float t = clamp((dot(-L, dir) - cone.x) * cone.y, 0.0, 1.0);
+  // The lamp keeps the old device's curve, 1 / (a0 + d / range): more than full strength
+  // close by, 1 at the edge of its range, so the hero's surroundings read clearly in the
+  // dark tombs. Capped near the light and faded over the last fifth of the range instead
+  // of ending in a hard ring.
+  float d = d2 * inv;
+  float curve = min(1.0 / max(c.x + d * c.y, 1e-3), 2.5);
+  addLight(L, color, curve * t * t * (3.0 - 2.0 * t) * clamp((c.z - d) * c.w, 0.0, 1.0));
 }
 
 void main() {
-  vec4 base = HasDiffuse != 0 ? texture(TexDiffuse, vTexCoord) : vec4(1.0);
-  vec3 N = normalize(vNormal);
-  if (HasNormals != 0) {
-    vec3 m = texture(TexNormals, vTexCoord).xyz * 2.0 - 1.0;
-    vec3 T = normalize(vTangent), B = normalize(vBinormal);
-    vec3 bumped = m.x * T + m.y * B + m.z * N;
-    if (dot(bumped, bumped) > 1e-8) N = normalize(bumped);
-  }
-  vec3 V = normalize(-vPos);
-  vec3 diff = LightAmbient.rgb;
-  vec3 shine = vec3(0.0);
-  for (int i = 0; i < 8; ++i) {
-    if (i >= LightCounts.x) break;
-    addLight(N, V, normalize(LightDirDirectional[i].xyz), LightColorDirectional[i].rgb, 1.0, diff, shine);
-  }
-  for (int i = 0; i < 32; ++i) {
-    if (i >= LightCounts.y) break;
-    vec3 toL = LightPosPoint[i].xyz - vPos;
-    float d2 = dot(toL, toL);
-    float k = rangeFade(d2, LightPosPoint[i].w);
-    if (k <= 0.0) continue;
-    addLight(N, V, toL * inversesqrt(max(d2, 1e-8)), LightColorPoint[i].rgb, k, diff, shine);
-  }
-  for (int i = 0; i < 8; ++i) {
-    if (i >= LightCounts.z) break;
-    vec3 toL = LightPosSpot[i].xyz - vPos;
-    float d2 = dot(toL, toL);
-    vec3 L = toL * inversesqrt(max(d2, 1e-8));
-    vec4 r = LightRangeSpot[i];  // attenuation 0 squared, range squared, cos inner/2, cos outer/2
-    float cosA = dot(-L, normalize(LightDirSpot[i].xyz));
-    float cone = smoothstep(r.w, max(r.z, r.w + 1e-4), cosA);
-    // The lamp keeps the old device's curve, 1 / (a0 + d / range): more than full strength
-    // close by, 1 at the edge of its range, so the hero's surroundings read clearly in the
-    // dark tombs. Capped near the light and faded over the last fifth of the range instead
-    // of ending in a hard ring.
-    float range = sqrt(r.y), d = sqrt(d2);
-    float curve = min(1.0 / max(sqrt(r.x) + d / max(range, 1e-4), 1e-3), 2.5);
-    float k = curve * cone * clamp((range - d) / max(0.2 * range, 1e-4), 0.0, 1.0);
-    addLight(N, V, L, LightColorSpot[i].rgb, k, diff, shine);
-  }
-  vec3 mask = HasSpecular != 0 ? texture(TexSpecular, vTexCoord).rgb : vec3(0.0);
-  vec3 color = base.rgb * diff + shine * mask;
+#if HAS_DIFFUSE
+  vec4 base = texture(TexDiffuse, vTexCoord);
+#else
+  vec4 base = vec4(1.0);
+#endif
+  gN = normalize(vNormal);
+#if HAS_NORMALS
+  vec3 m = texture(TexNormals, vTexCoord).xyz * 2.0 - 1.0;
+  vec3 bumped = m.x * normalize(vTangent) + m.y * normalize(vBinormal) + m.z * gN;
+  float b2 = dot(bumped, bumped);
+  gN = b2 > 1e-8 ? bumped * inversesqrt(b2) : gN;
+#endif
+  gV = normalize(-vPos);
+  gDiff = LightAmbient.rgb;
+  gShine = vec3(0.0);
+LIGHTS
+#if HAS_SPECULAR
+  vec3 color = base.rgb * gDiff + gShine * texture(TexSpecular, vTexCoord).rgb;
+#else
+  vec3 color = base.rgb * gDiff;
+#endif
   g2_AlphaTest(base.a);
   fragColor = vec4(color, base.a);
 }
 )";
+  std::string lights;
+  const auto n = [](int i) { return std::to_string(i); };
+  for (int i = 0; i < v.directional; ++i)
+    lights += "  addLight(LightDirDirectional[" + n(i) + "].xyz, LightColorDirectional[" + n(i) + "].rgb, 1.0);\n";
+  for (int i = 0; i < v.point; ++i)
+    lights += "  pointLight(LightPosPoint[" + n(i) + "], LightColorPoint[" + n(i) + "].rgb);\n";
+  for (int i = 0; i < v.spot; ++i)
+    lights += "  spotLight(LightPosSpot[" + n(i) + "], LightDirSpot[" + n(i) + "].xyz, LightColorSpot[" + n(i) +
+              "].rgb, LightCurveSpot[" + n(i) + "], LightConeSpot[" + n(i) + "]);\n";
+  s.replace(s.find("LIGHTS\n"), 7, lights);
+  const std::string defines = std::string("#define HAS_DIFFUSE ") + (v.diffuse ? "1" : "0") + "\n#define HAS_SPECULAR " +
+                              (v.specular ? "1" : "0") + "\n#define HAS_NORMALS " + (v.normals ? "1" : "0") + "\n";
+  return defines + s;
 }
 
 const char* FixedVertex() {

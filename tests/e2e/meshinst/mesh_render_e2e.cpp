@@ -314,3 +314,39 @@ TEST_F(MeshRenderE2E, TwoWeightsOnAVertexBendTheLimbOnBothPaths) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lit program without point or spot lights: the ambient alone lights the figure
+// evenly, and a directional light brightens the faces it falls on and no others (shining
+// up from below, it reaches none that the camera sees).
+TEST_F(MeshRenderE2E, DirectionalLightAndAmbientAloneInTheShaderPath) {
+  for (int i : {0, 1}) {
+    lights.Lights(i).SetEnabled(false);
+    lights.Lights(i).Apply();
+  }
+  const Look ambient = Measure(Shoot(true, 0, "figure_shader_ambient"));
+  ASSERT_GT(ambient.pixels, 2000);
+  EXPECT_NEAR(ambient.leftBrightness, ambient.rightBrightness, 2.0);
+
+  struct Case {
+    const char* name;
+    TG2Vec3 direction;
+    bool brighter;
+  } cases[] = {{"figure_shader_sun_front", {0.2f, -0.3f, 1.0f}, true},
+               {"figure_shader_sun_below", {0.0f, 1.0f, 0.0f}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lights.Lights(2).SetDirectional(TG2Color(220, 220, 220), c.direction);
+    lights.Lights(2).SetEnabled(true);
+    lights.Lights(2).Apply();
+    const Look sun = Measure(Shoot(true, 0, c.name));
+    const double gain = (sun.leftBrightness + sun.rightBrightness) - (ambient.leftBrightness + ambient.rightBrightness);
+    if (c.brighter)
+      EXPECT_GT(gain, 100.0);
+    else
+      EXPECT_NEAR(gain, 0.0, 4.0);
+  }
+}
+
+}  // namespace

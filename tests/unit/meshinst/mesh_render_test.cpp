@@ -9,6 +9,7 @@
 #include "engine/g2_mesh_inst.h"
 #include "engine/g2_mesh_renderer.h"
 #include "engine/g2_mesh_shaders.h"
+#include "engine/g2_texture_2d_base.h"
 #include "engine/g2_transforms.h"
 #include "platform/null_gpu_device.h"
 #include "support/mesh_fixture.h"
@@ -105,9 +106,69 @@ TEST_F(MeshRender, ShaderPathGetsTheLightListsAndTheSkinWeights) {
   EXPECT_EQ(block.Counts[1], 1);  // point
   EXPECT_EQ(block.Counts[2], 1);  // spot
   EXPECT_EQ(block.Counts[0], 0);  // directional
-  EXPECT_FLOAT_EQ(block.PosPoint[0][3], 64.0f);  // range squared
-  EXPECT_EQ(Uniform("HasDiffuse"), 0);  // empty maps draw untextured
+  EXPECT_FLOAT_EQ(block.PosPoint[0][3], 1.0f / 64.0f);  // one over the range squared
+  EXPECT_FALSE(renderer.LastVariant.diffuse);  // empty maps draw untextured
   EXPECT_EQ(Uniform("MaxBoneWeights"), 0);  // the last draw is the static plate
+}
+
+// The lit program is picked by the light counts and the maps a material has, made once
+// per combination, and given the matrices of the geom it draws whichever it is.
+TEST_F(MeshRender, ShaderPathPicksTheVariantOfTheLightCountsAndMaps) {
+  renderer.Shader = true;
+  struct Case {
+    const char* what;
+    bool spot, point, normals;
+    int wantPoint, wantSpot;
+  } cases[] = {
+      {"point and spot", true, true, false, 1, 1},
+      {"point alone", false, true, false, 1, 0},
+      {"no lights", false, false, false, 0, 0},
+      {"point and spot, bump map", true, true, true, 1, 1},
+      {"point and spot again", true, true, false, 1, 1},
+  };
+  struct DeviceTexture : TG2Texture2DBase {
+    explicit DeviceTexture(platform::GpuDevice& d) { m_Texture = d.CreateTexture({4, 4, 1}); }
+  } bump(device);
+  std::vector<platform::GpuProgram> programs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lights.Lights(0).SetEnabled(c.point);
+    lights.Lights(0).Apply();
+    lights.Lights(1).SetEnabled(c.spot);
+    lights.Lights(1).Apply();
+    inst.Materials[0].MapNormals = c.normals ? &bump : nullptr;
+    const size_t before = device.Draws().size();
+    renderer.Draw(inst, gpu, xf, lights);
+    ASSERT_EQ(device.Draws().size(), before + 2);
+    EXPECT_EQ(renderer.LastVariant.point, c.wantPoint);
+    EXPECT_EQ(renderer.LastVariant.spot, c.wantSpot);
+    EXPECT_EQ(renderer.LastVariant.directional, 0);
+    programs.push_back(device.Draws()[before].program);
+    // The body has the bump map, the plate (drawn last) has none.
+    const platform::GpuProgram bodyProg = device.Draws()[before].program, plateProg = device.Draws()[before + 1].program;
+    EXPECT_EQ(bodyProg != plateProg, c.normals);
+    if (c.normals) {
+      // Each program drew with its own geom's settings, not the ones it was switched in
+      // with: the body skins, the plate does not.
+      EXPECT_GT(device.UniformValue(bodyProg, "MaxBoneWeights")->at(0), 0.0f);
+      EXPECT_EQ(device.UniformValue(plateProg, "MaxBoneWeights")->at(0), 0.0f);
+    }
+  }
+  EXPECT_NE(programs[0], programs[1]);
+  EXPECT_NE(programs[1], programs[2]);
+  EXPECT_NE(programs[3], programs[0]);
+  EXPECT_EQ(programs[4], programs[0]);  // made once, used again
+}
+
+// A point light without range lights nothing and is not shaded at all.
+TEST_F(MeshRender, APointLightWithoutRangeIsLeftOutOfTheLightBlock) {
+  renderer.Shader = true;
+  lights.Lights(2).SetPoint(TG2Color(255, 0, 0), 0, {1, 1, -2});
+  lights.Lights(2).SetEnabled(true);
+  lights.Lights(2).Apply();
+  renderer.Draw(inst, gpu, xf, lights);
+  EXPECT_EQ(renderer.UploadedLights().Counts[1], 1);
+  EXPECT_EQ(renderer.LastVariant.point, 1);
 }
 
 // Lights go up once per light set, not once per draw: a second draw under the same lights
