@@ -163,19 +163,32 @@ LIGHTS
   fragColor = vec4(color, base.a);
 }
 )";
-  std::string lights;
-  const auto n = [](int i) { return std::to_string(i); };
-  for (int i = 0; i < v.directional; ++i)
-    lights += "  addLight(LightDirDirectional[" + n(i) + "].xyz, LightColorDirectional[" + n(i) + "].rgb, 1.0);\n";
-  for (int i = 0; i < v.point; ++i)
-    lights += "  pointLight(LightPosPoint[" + n(i) + "], LightColorPoint[" + n(i) + "].rgb);\n";
-  for (int i = 0; i < v.spot; ++i)
-    lights += "  spotLight(LightPosSpot[" + n(i) + "], LightDirSpot[" + n(i) + "].xyz, LightColorSpot[" + n(i) +
-              "].rgb, LightCurveSpot[" + n(i) + "], LightConeSpot[" + n(i) + "]);\n";
-  s.replace(s.find("LIGHTS\n"), 7, lights);
-  const std::string defines = std::string("#define HAS_DIFFUSE ") + (v.diffuse ? "1" : "0") + "\n#define HAS_SPECULAR " +
-                              (v.specular ? "1" : "0") + "\n#define HAS_NORMALS " + (v.normals ? "1" : "0") + "\n";
-  return defines + s;
+  std::string out;
+  auto flag = [&out](const char* name, bool on) {
+    out += "#define ";
+    out += name;
+    out += on ? " 1\n" : " 0\n";
+  };
+  flag("HAS_DIFFUSE", v.diffuse);
+  flag("HAS_SPECULAR", v.specular);
+  flag("HAS_NORMALS", v.normals);
+  const size_t at = s.find("LIGHTS\n");
+  out.append(s, 0, at);
+  for (int i = 0; i < v.directional; ++i) {
+    const std::string n = std::to_string(i);
+    out += "  addLight(LightDirDirectional[" + n + "].xyz, LightColorDirectional[" + n + "].rgb, 1.0);\n";
+  }
+  for (int i = 0; i < v.point; ++i) {
+    const std::string n = std::to_string(i);
+    out += "  pointLight(LightPosPoint[" + n + "], LightColorPoint[" + n + "].rgb);\n";
+  }
+  for (int i = 0; i < v.spot; ++i) {
+    const std::string n = std::to_string(i);
+    out += "  spotLight(LightPosSpot[" + n + "], LightDirSpot[" + n + "].xyz, LightColorSpot[" + n + "].rgb, LightCurveSpot[" +
+           n + "], LightConeSpot[" + n + "]);\n";
+  }
+  out.append(s, at + 7, std::string::npos);
+  return out;
 }
 
 const char* FixedVertex() {
