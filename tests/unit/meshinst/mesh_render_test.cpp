@@ -150,8 +150,11 @@ TEST_F(MeshRender, ShaderPathPicksTheVariantOfTheLightCountsAndMaps) {
     if (c.normals) {
       // Each program drew with its own geom's settings, not the ones it was switched in
       // with: the body skins, the plate does not.
-      EXPECT_GT(device.UniformValue(bodyProg, "MaxBoneWeights")->at(0), 0.0f);
-      EXPECT_EQ(device.UniformValue(plateProg, "MaxBoneWeights")->at(0), 0.0f);
+      const std::vector<float>* body = device.UniformValue(bodyProg, "MaxBoneWeights");
+      const std::vector<float>* plate = device.UniformValue(plateProg, "MaxBoneWeights");
+      ASSERT_TRUE(body && plate && !body->empty() && !plate->empty());
+      EXPECT_GT((*body)[0], 0.0f);
+      EXPECT_EQ((*plate)[0], 0.0f);
     }
   }
   EXPECT_NE(programs[0], programs[1]);
