@@ -18,7 +18,11 @@ struct SlotFiles {
   std::string mesh, diffuse, bump, mask;
 };
 
-std::string two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+std::string two(int i) {
+  std::string s = std::to_string(i);
+  if (i < 10) s.insert(s.begin(), '0');
+  return s;
+}
 
 // The world's slots in loading order, by group: a failed group leaves its slots empty and
 // writes its message.
