@@ -99,8 +99,9 @@ TEST_P(MenusE2E, ThroughTheMenusAndQuit) {
   EXPECT_NE(Read(out + "stdout.txt").find("\"state\":\"StateMainMenu\""), std::string::npos);
   for (const char* shot : {"main_menu", "extras", "options", "game_menu"})
     EXPECT_TRUE(fs::exists(out + shot + ".png")) << shot;
-  if (run.intoLevel)
+  if (run.intoLevel) {
     for (const char* shot : {"pause", "pause_quit"}) EXPECT_TRUE(fs::exists(out + shot + ".png")) << shot;
+  }
 }
 
 // A square-ish and a wide window, both small: the menus lay out in a virtual 1024 x 768
