@@ -42,7 +42,7 @@ bool Closing(Game& game) {
   if (!game.hooks.quit_requested || !game.hooks.quit_requested()) return false;
   if (!game.flow.bolloadstopped) {
     game.flow.bolloadstopped = true;
-    game.errorlog.write_errorlog_shared("Loading stopped: the game is closing");
+    game.errorlog.write_last_before_closing("Loading stopped: the game is closing");
   }
   return true;
 }

@@ -22,7 +22,14 @@ void ErrorLog::write_errorlog(std::string_view msg) noexcept { Write(m_MainCalls
 
 void ErrorLog::write_errorlog_shared(std::string_view msg) noexcept { Write(m_SharedCalls, msg); }
 
+void ErrorLog::write_last_before_closing(std::string_view msg) noexcept {
+  if (m_Closed) return;
+  Write(m_SharedCalls, msg);
+  m_Closed = true;
+}
+
 void ErrorLog::Write(int& calls, std::string_view msg) noexcept {
+  if (m_Closed) return;
   try {
     ++calls;
     if (calls > kBudget) return;

@@ -38,6 +38,11 @@ public:
   bool markers_enabled() const { return m_MarkersEnabled; }
   void set_markers_enabled(bool on) { m_MarkersEnabled = on; }
 
+  // The game is closing in the middle of loading and winds down half loaded: this last
+  // message is written, and nothing after it this run, since every failure that follows
+  // only repeats that the loading was cut short.
+  void write_last_before_closing(std::string_view msg) noexcept;
+
   int main_calls() const { return m_MainCalls; }
   int shared_calls() const { return m_SharedCalls; }
 
@@ -53,4 +58,5 @@ private:
   int m_MainCalls = 0;
   int m_SharedCalls = 0;
   bool m_MarkersEnabled = false;
+  bool m_Closed = false;
 };

@@ -101,6 +101,10 @@ TEST_F(AssetLoaders, AskedToCloseLoadsNothingNewButKeepsWhatIsHeld) {
   const size_t first = log.find("Loading stopped: the game is closing");
   EXPECT_NE(first, std::string::npos);
   EXPECT_EQ(log.find("Loading stopped", first + 1), std::string::npos) << "said once";
+  // The half-loaded game winding down misses what it skipped: that is no news.
+  game->write_errorlog("Error load Menu");
+  game->errorlog.write_errorlog_shared("Error loading monster");
+  EXPECT_EQ(ErrorLogText(), log);
   closing = false;
   EXPECT_NE(load_texture(*game, "Marble.png"), nullptr);
 }
