@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/g2_graphics.h"
 #include "engine/g2_group.h"
 #include "engine/g2_input.h"
 #include "engine/g2_render.h"
@@ -190,6 +191,11 @@ void do_action(Game& game) {
     }
     render->Clear(true, TG2Color(0xFF000000u), true, 1.0f);
     render->RenderStart();
+    // The tomb's layers, its panels and the creatures in front of them meet in the depth
+    // buffer. The device starts with the test off: without it every layer of the level is
+    // shaded and blended over the one in front, which costs the software renderer many
+    // times the frame and shows the back walls through the front.
+    if (TG2Graphics* gfx = game.app->Gfx()) gfx->RenderStates.SetZEnable(true);
     struct Closer {
       Game& g;
       TG2Render* r;

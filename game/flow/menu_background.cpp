@@ -1,10 +1,12 @@
 #include "game/flow/menu_background.h"
 
+#include "engine/g2_graphics.h"
 #include "engine/g2_group.h"
 #include "game/core/game.h"
 #include "game/core/game_text.h"
 #include "game/core/guard.h"
 #include "game/flow/action_hints.h"
+#include "game/flow/my_app.h"
 #include "game/flow/scene_setup.h"
 #include "game/render/billboards.h"
 #include "game/render/buttons.h"
@@ -42,6 +44,9 @@ void draw_menubackground(Game& game) {
   set_camera(game, pos, target);
   menu_wander(game, float(game.clock.nframetime));
   if (!m.bolmenulevel) return;
+  // The device starts with the depth test off and the menu is the first screen to draw a
+  // tomb: without the test its back walls would cover the front, every layer shaded.
+  if (TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr) gfx->RenderStates.SetZEnable(true);
   guard(game.errorlog, "Error render level in menu", [&] {
     render_level(game, m.nmenux, m.nmenuy);
     render_leveleffects(game, m.nmenux, m.nmenuy);
