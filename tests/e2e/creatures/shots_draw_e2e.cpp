@@ -38,22 +38,6 @@ private:
   platform::GpuDevice& m_Dev;
 };
 
-TG2MeshData Cube() {
-  TG2MeshData d;
-  d.Nodes.resize(1);
-  d.Nodes[0].Name = "Root";
-  TG2MeshData::TGeom g;
-  g.NodeID = 0;
-  g.TCount = 1;
-  g.Materials = {0};
-  meshfixture::AddBox(g, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
-  d.Geoms.push_back(g);
-  d.Materials.resize(1);
-  d.Materials[0].Channels.resize(1);
-  d.Materials[0].Channels[0].Name = "Cube";
-  return d;
-}
-
 // Pixels of one colour (within a tolerance) in the left or right half of the picture.
 int Count(const platform::ImageRGBA& img, bool rightHalf, uint8_t r, uint8_t g, uint8_t b) {
   int n = 0;
@@ -88,7 +72,7 @@ TEST_F(ShotsDraw, BulletsAreDrawnAndTheBoltShowsThroughWalls) {
   renderer.Shader = false;
 
   TG2Mesh mesh;
-  ASSERT_TRUE(G2ResOk(mesh.LoadData(Cube(), device.get())));
+  ASSERT_TRUE(G2ResOk(mesh.LoadData(meshfixture::BoxData({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}), device.get())));
   FlatTexture yellow(*device, 250, 220, 40), magenta(*device, 230, 60, 230), grey(*device, 90, 90, 90);
   TG2MeshInst bulletInst(&mesh), boltInst(&mesh), wallInst(&mesh);
   bulletInst.Materials[0].MapDiffuse = &yellow;
