@@ -38,7 +38,7 @@ void frame_clock(Game& game) {
   ClockValues& c = game.clock;
   const uint64_t now = read_ticks(game);
   c.nframetime = Since(now, c.lastframestamp, c.tickperiod);
-  if (!(c.nframetime <= ClockValues::kMaxFrameTime)) c.nframetime = ClockValues::kMaxFrameTime;
+  if (!(c.nframetime <= c.nmaxframetime)) c.nframetime = c.nmaxframetime;
   c.nroundtime = Since(now, c.scenestamp, c.tickperiod);
   c.nleavetime = game.flow.bolleaving ? Since(now, c.leavestamp, c.tickperiod) : 0.0;
   c.lastframestamp = now;

@@ -23,7 +23,7 @@ struct ClockValues {
   uint64_t lastframestamp = 0;
   uint64_t scenestamp = 0;
   uint64_t leavestamp = 0;
-  double nframetime = 0.0;      // seconds of the last frame, at most kMaxFrameTime
+  double nframetime = 0.0;      // seconds of the last frame, at most nmaxframetime
   double nroundtime = 0.0;      // seconds since reset_scenetime
   double nleavetime = 0.0;      // seconds since reset_leavetime while bolleaving, else 0
   float ntotaltime = 0.0f;      // game time advanced by update steps since start
@@ -33,6 +33,9 @@ struct ClockValues {
   int32_t nbillboardcount = 0;  // billboards queued in the current frame
 
   static constexpr double kMaxFrameTime = 0.05;
+  // A stalled frame plays its animations on by no more than this. The autoplay driver,
+  // drawing only every Nth step, raises it to N steps so they keep the game's time.
+  double nmaxframetime = kMaxFrameTime;
 };
 
 // Picks the counter and its period (1 / frequency, a frequency of 0 counting as 1; 0.001

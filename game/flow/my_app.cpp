@@ -78,6 +78,7 @@ void TMyApp::Shield(Fn&& fn) noexcept {
 }
 
 void TMyApp::OnRender() {
+  if (FrameDue && !FrameDue()) return;
   Shield([&] { render_frame(m_Game); });
 }
 

@@ -25,6 +25,9 @@ public:
   bool AppClose = false;
   // Called after every update step (the step counters of the driver and of recordings).
   std::function<void()> OnStep;
+  // Asked before each frame; false skips it whole (nothing drawn, no frame clock, so the
+  // next frame drawn plays on by the time of both). Null draws every frame.
+  std::function<bool()> FrameDue;
 
   Game& game() const { return m_Game; }
   // The renderer of the graphics device, from Initialize to Finalize; null without a device.

@@ -106,6 +106,12 @@ public:
       ++m_Steps;
       m_GameClock.Advance(kStepMicros);
     };
+    if (m_Opt.drawEvery > 1) {
+      // Drawing is nearly all of a step's cost on a software renderer. The frame rate the
+      // game measures still counts every tick, so nothing it adapts to the rate changes.
+      app.FrameDue = [this] { return !m_ShotPath.empty() || (m_Tick + 1) % size_t(m_Opt.drawEvery) == 0; };
+      session.game().clock.nmaxframetime = double(m_Opt.drawEvery) * double(kStepMicros) / 1e6;
+    }
     m_Record.seed = m_Opt.seed;
     m_Record.width = session.window().ClientWidth();
     m_Record.height = session.window().ClientHeight();
@@ -124,6 +130,7 @@ public:
 
     session.window().RemoveListener(&recorder);
     session.game().hooks.before_present = nullptr;
+    app.FrameDue = nullptr;
     if (!m_Opt.recordPath.empty() && !save_recording(m_Opt.recordPath, m_Record)) {
       m_Err << "pelmora-autoplay: cannot write " << m_Opt.recordPath << "\n";
       if (result == 0) result = 2;

@@ -1,5 +1,5 @@
 // pelmora-autoplay [--data DIR] [--seed N] [--size WxH] [--trace FILE]
-//                  [--record FILE | --replay FILE] SCRIPT
+//                  [--draw-every N] [--record FILE | --replay FILE] SCRIPT
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -15,7 +15,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: pelmora-autoplay [--data DIR] [--seed N] [--size WxH] [--trace FILE] "
-               "[--record FILE | --replay FILE] SCRIPT\n";
+               "[--draw-every N] [--record FILE | --replay FILE] SCRIPT\n";
   return 2;
 }
 
@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
         return Usage();
       o.width = int(w);
       o.height = int(h);
+    } else if (a == "--draw-every" && hasValue) {
+      if (!ToInt(argv[++i], 1, 1000, v)) return Usage();
+      o.drawEvery = int(v);
     } else if (a == "--trace" && hasValue) {
       o.tracePath = argv[++i];
     } else if (a == "--record" && hasValue) {

@@ -19,6 +19,18 @@ TEST_F(FlowTest, FrameTimeIsTheLastFrameCappedAtAFiftieth) {
   }
 }
 
+// The autoplay driver drawing every Nth step raises the cap to N steps: the frame it draws
+// plays the animations on by all of them, a longer stall is still cut.
+TEST_F(FlowTest, FrameTimeCapCanBeRaisedForFramesDrawnEveryNthStep) {
+  game->clock.nmaxframetime = 0.4;
+  const std::pair<double, double> rows[] = {{400, 0.4}, {200, 0.2}, {1000, 0.4}};
+  for (auto [frameMs, nframetime] : rows) {
+    clock.AdvanceMs(frameMs);
+    frame_clock(*game);
+    EXPECT_NEAR(game->clock.nframetime, nframetime, 1e-9) << frameMs << " ms";
+  }
+}
+
 TEST_F(FlowTest, TickPeriodFollowsTheCounter) {
   platform::ManualClock ms(1000, /*highResolution=*/false);
   platform::ManualClock zero(0, true);
