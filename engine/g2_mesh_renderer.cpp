@@ -370,6 +370,7 @@ void TG2MeshRenderer::DrawSubset(GpuVertexArray array, GpuIndexType type, uint32
     v.diffuse = bool(td);
     v.specular = bool(ts);
     v.normals = bool(tn);
+    v.alphatest = !(diffuse && diffuse->Opaque() && m_Gfx.RenderStates.AlphaTestPasses(255));
     Program* p = Lit(v);
     if (!p) return;
     Use(*p);

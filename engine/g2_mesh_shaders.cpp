@@ -159,7 +159,9 @@ LIGHTS
 #else
   vec3 color = base.rgb * gDiff;
 #endif
+#if HAS_ALPHATEST
   g2_AlphaTest(base.a);
+#endif
   fragColor = vec4(color, base.a);
 }
 )";
@@ -172,6 +174,7 @@ LIGHTS
   flag("HAS_DIFFUSE", v.diffuse);
   flag("HAS_SPECULAR", v.specular);
   flag("HAS_NORMALS", v.normals);
+  flag("HAS_ALPHATEST", v.alphatest);
   const size_t at = s.find("LIGHTS\n");
   out.append(s, 0, at);
   for (int i = 0; i < v.directional; ++i) {

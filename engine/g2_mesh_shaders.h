@@ -48,9 +48,12 @@ struct SceneLightBlock {
 struct LitVariant {
   int directional = 0, point = 0, spot = 0;
   bool diffuse = true, specular = true, normals = true;
+  // Without the alpha test the shader never discards, so the software renderer can test
+  // depth before shading and skip what the layers in front already cover.
+  bool alphatest = true;
   uint32_t Key() const {
     return uint32_t(directional) | uint32_t(point) << 4 | uint32_t(spot) << 10 | uint32_t(diffuse) << 14 |
-           uint32_t(specular) << 15 | uint32_t(normals) << 16;
+           uint32_t(specular) << 15 | uint32_t(normals) << 16 | uint32_t(alphatest) << 17;
   }
 };
 

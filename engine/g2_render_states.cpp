@@ -55,6 +55,22 @@ void TG2RenderStates::Set(uint32_t state, uint32_t value) {
   Apply(state);
 }
 
+bool TG2RenderStates::AlphaTestPasses(uint8_t alpha) const {
+  if (!AlphaTestEnable()) return true;
+  // The same comparisons as the shaders' alpha test, unknown functions passing.
+  const uint32_t a = alpha, r = AlphaRef() & 0xFF;
+  switch (AlphaFunc()) {
+    case cmpNever: return false;
+    case cmpLess: return a < r;
+    case cmpEqual: return a == r;
+    case cmpLessEqual: return a <= r;
+    case cmpGreater: return a > r;
+    case cmpNotEqual: return a != r;
+    case cmpGreaterEqual: return a >= r;
+    default: return true;
+  }
+}
+
 void TG2RenderStates::SetDefaults() {
   Set(rsZEnable, 0);
   Set(rsZWriteEnable, 1);

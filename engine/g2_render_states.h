@@ -68,6 +68,8 @@ public:
   uint32_t AlphaRef() const { return Get(rsAlphaRef); }
   void SetAlphaFunc(TG2Cmp v) { Set(rsAlphaFunc, v); }
   uint32_t AlphaFunc() const { return Get(rsAlphaFunc); }
+  // Whether the alpha test, as set now, keeps a texel of this alpha (always when it is off).
+  bool AlphaTestPasses(uint8_t alpha) const;
   void SetFillMode(TG2Fill v) { Set(rsFillMode, v); }
   void SetScissorTestEnable(bool v) { Set(rsScissorTestEnable, v); }
   bool ScissorTestEnable() const { return Get(rsScissorTestEnable) != 0; }

@@ -57,6 +57,9 @@ TG2Result TG2Texture2D::LoadFromBuffer(const uint8_t* data, size_t size, int mip
   std::vector<uint8_t> level0(size_t(realW) * realH * 4, 0);
   for (int y = 0; y < img.height; ++y)
     std::memcpy(&level0[size_t(y) * realW * 4], img.at(0, y), size_t(img.width) * 4);
+  // Over the whole texture: the padding of one larger than its image is transparent.
+  m_Opaque = true;
+  for (size_t i = 3; m_Opaque && i < level0.size(); i += 4) m_Opaque = level0[i] == 255;
   FillMips(std::move(level0));
   Log("(>) Texture Loaded (" + m_Name + "): Texture2D " + SizeText());
   return grOk;

@@ -25,6 +25,8 @@ public:
   // Clip space to texture space: scale 0.5 and -0.5, offset 0.5 + half a texel.
   TG2Mat ProjMatrix() const;
   const platform::GpuTextureDesc& Desc() const { return m_Desc; }
+  // Every texel of the texture is fully opaque, as loaded: an alpha test cannot reject it.
+  bool Opaque() const { return m_Opaque; }
 
   // Gives the texture object up ("(<) Texture Released (name)."); a no-op without one.
   virtual void Release();
@@ -43,4 +45,5 @@ protected:
   int m_RealHeight = 0;
   TG2Rect m_DrawRect;
   platform::GpuTextureDesc m_Desc;
+  bool m_Opaque = false;
 };

@@ -19,9 +19,9 @@ struct Game;
 struct LevelRenderCache {
   // Cells -4 .. 99 on both axes (the rock filler reaches four cells past the grid's low
   // edges), in chunks of 8 x 8.
-  static constexpr int kChunkCells = 8;
+  static constexpr int kChunkCells = 4;
   static constexpr int kFirstCell = -4;
-  static constexpr int kChunks = 13;
+  static constexpr int kChunks = 26;
 
   // A cell drawn per instance every frame (animated meshes), or one with an effect.
   struct CellRef {

@@ -163,6 +163,34 @@ TEST_F(TextureDrawTest, PngAndJpegDrawUprightWithTheirColours) {
   ExpectQuadrants(frame, 0, 128, 12, "jpeg");
 }
 
+// Whether a loaded texture is wholly opaque decides whether its meshes skip the alpha test.
+TEST_F(TextureDrawTest, OpacityIsKnownFromTheLoadedImage) {
+  struct Case {
+    const char* name;
+    int w, h;
+    int lowTexel;  // index of a texel with alpha 254, or -1
+    bool opaque;
+  };
+  const Case cases[] = {
+      {"Opaque", 64, 32, -1, true},
+      {"OneTexelBelow", 64, 32, 64 * 31 + 63, false},
+      {"Padded", 60, 30, -1, false},  // the texture's unused margin is transparent
+  };
+  for (const Case& c : cases) {
+    platform::ImageRGBA img;
+    img.width = c.w;
+    img.height = c.h;
+    img.pixels.assign(size_t(c.w) * c.h * 4, 200);
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    if (c.lowTexel >= 0) img.pixels[size_t(c.lowTexel) * 4 + 3] = 254;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::EncodePNG(img, png));
+    TG2Texture2D* t = mgr->CreateTexture2DFromBuffer(c.name, png.data(), png.size(), 1);
+    ASSERT_NE(t, nullptr) << c.name;
+    EXPECT_EQ(t->Opaque(), c.opaque) << c.name;
+  }
+}
+
 TEST_F(TextureDrawTest, RenderTargetTextureKeepsThePictureUpright) {
   platform::ImageRGBA img = Quadrants();
   std::vector<uint8_t> png;

@@ -64,11 +64,12 @@ Look Measure(const platform::ImageRGBA& img) {
 // A one-colour texture made straight on the device, standing in for a loaded map.
 class FlatTexture : public TG2Texture2DBase {
 public:
-  FlatTexture(platform::GpuDevice& device, uint8_t r, uint8_t g, uint8_t b) : m_Dev(device) {
+  FlatTexture(platform::GpuDevice& device, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) : m_Dev(device) {
     m_Texture = device.CreateTexture({4, 4, 1});
     std::vector<uint8_t> px;
-    for (int i = 0; i < 16; ++i) px.insert(px.end(), {r, g, b, 255});
+    for (int i = 0; i < 16; ++i) px.insert(px.end(), {r, g, b, a});
     device.UpdateTexture(m_Texture, 0, 0, 0, 4, 4, px.data());
+    m_Opaque = a == 255;
   }
   ~FlatTexture() override { m_Dev.DestroyTexture(m_Texture); }
 
@@ -222,6 +223,35 @@ TEST_F(MeshRenderE2E, DiffuseNormalAndMaskMapsShowInTheShaderPath) {
   body.MapSpecular = &white;
   EXPECT_GT(brightness("maps_mask_white"), plain + 3);
   body.MapSpecular = nullptr;
+}
+
+// Opaque textures are drawn without the alpha test's discard, so the renderer can test
+// depth first; what the test would reject must still go, opaque or not.
+TEST_F(MeshRenderE2E, TheAlphaTestStillRejectsWhatItMustWithOpaqueTextures) {
+  struct Case {
+    uint8_t alpha;
+    TG2Cmp func;
+    bool shown;
+  };
+  const Case cases[] = {
+      {8, cmpGreaterEqual, false},
+      {255, cmpGreaterEqual, true},
+      {255, cmpNever, false},
+      {255, cmpLess, false},
+      {255, cmpNotEqual, true},
+  };
+  gfx.RenderStates.SetAlphaTestEnable(true);
+  gfx.RenderStates.SetAlphaRef(16);
+  for (const Case& c : cases) {
+    FlatTexture tex(*device, 200, 200, 200, c.alpha);
+    inst.Materials[0].MapDiffuse = &tex;
+    gfx.RenderStates.SetAlphaFunc(c.func);
+    const std::string name = "alphatest_" + std::to_string(c.alpha) + "_" + std::to_string(int(c.func));
+    const Look l = Measure(Shoot(true, 0, name));
+    EXPECT_EQ(l.pixels > 2000, c.shown) << name << ": " << l.pixels << " pixels";
+  }
+  inst.Materials[0].MapDiffuse = nullptr;
+  gfx.RenderStates.SetAlphaFunc(cmpGreaterEqual);
 }
 
 }  // namespace

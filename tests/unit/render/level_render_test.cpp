@@ -98,8 +98,11 @@ TEST_F(LevelRender, BatchesAreFewAndRebuiltOnlyWhenACellChanges) {
   const size_t perTile = Frame(false);
   const size_t batched = Frame(true);
   EXPECT_GE(perTile, 30u);  // the walls in view, one call each
-  // Two per chunk in view: the walls' fronts, then their other sides.
-  EXPECT_LE(batched, 8u);
+  // Two per chunk the patch covers: the walls' fronts, then their other sides.
+  constexpr int kC = LevelRenderCache::kChunkCells, kFirst = LevelRenderCache::kFirstCell;
+  const size_t chunks = size_t((11 - kFirst) / kC - (0 - kFirst) / kC + 1) * size_t((9 - kFirst) / kC - (0 - kFirst) / kC + 1);
+  EXPECT_LE(batched, 2 * chunks);
+  EXPECT_LT(batched * 3, perTile);
   LevelRenderCache& cache = level_cache(*game);
   const int builds = cache.chunkbuilds;
   Frame(true);
