@@ -100,7 +100,8 @@ TEST_F(LevelRender, BatchesAreFewAndRebuiltOnlyWhenACellChanges) {
   EXPECT_GE(perTile, 30u);  // the walls in view, one call each
   // Two per chunk the patch covers: the walls' fronts, then their other sides.
   constexpr int kC = LevelRenderCache::kChunkCells, kFirst = LevelRenderCache::kFirstCell;
-  const size_t chunks = size_t((11 - kFirst) / kC - (0 - kFirst) / kC + 1) * size_t((9 - kFirst) / kC - (0 - kFirst) / kC + 1);
+  auto span = [&](int last) { return size_t((last - kFirst) / kC - (0 - kFirst) / kC + 1); };
+  const size_t chunks = span(11) * span(9);
   EXPECT_LE(batched, 2 * chunks);
   EXPECT_LT(batched * 3, perTile);
   LevelRenderCache& cache = level_cache(*game);
