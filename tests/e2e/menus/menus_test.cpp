@@ -91,8 +91,11 @@ TEST_P(MenusE2E, ThroughTheMenusAndQuit) {
       "expect steps < 0\n";
   const std::string path = out + "script.txt";
   std::ofstream(path) << script;
-  const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --size " + size +
-                          " '" + path + "' > '" + out + "stdout.txt' 2> '" + out + "stderr.txt'";
+  // The menus take their clicks in the update steps, so a frame every fourth step shows
+  // them all; the pause screen of the level run reads its keys while drawing.
+  const std::string every = run.intoLevel ? "" : "--draw-every 4 ";
+  const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' " + every +
+                          "--size " + size + " '" + path + "' > '" + out + "stdout.txt' 2> '" + out + "stderr.txt'";
   const int status = std::system(cmd.c_str());
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   EXPECT_EQ(code, 0) << Read(out + "stderr.txt") << Read(out + "stdout.txt");
