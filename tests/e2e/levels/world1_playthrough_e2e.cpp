@@ -56,7 +56,7 @@ TEST_P(World1Playthrough, ReachesTheTallyAlive) {
   EXPECT_EQ(PngSize(shot), std::make_pair(320, 240)) << shot;
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, World1Playthrough, testing::Values(1, 2, 3, 4),
+INSTANTIATE_TEST_SUITE_P(Places, World1Playthrough, testing::Values(1, 2, 3, 4, 5),
                          [](const testing::TestParamInfo<int>& i) { return "tomb01_" + std::to_string(i.param); });
 
 }  // namespace
