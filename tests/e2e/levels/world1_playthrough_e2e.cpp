@@ -44,8 +44,9 @@ TEST_P(World1Playthrough, ReachesTheTallyAlive) {
   const std::string script = std::string(PELMORA_SOURCE_DIR) + "/tests/e2e/levels/" + name + ".txt";
   ASSERT_TRUE(fs::exists(bin + "/pelmora-autoplay"));
   ASSERT_TRUE(fs::exists(script)) << script;
-  // The script's shot lands in the folder it runs in.
-  const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/levels/";
+  // The script's shot lands in the folder it runs in: a folder of its own, since the level
+  // start frames of World1Levels go by the same names.
+  const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/levels/play/";
   fs::create_directories(out);
   const std::string shot = out + name + ".png", log = out + name + ".out";
   fs::remove(shot);
