@@ -96,6 +96,7 @@ void register_game(Game& game) {
   game.hooks.advance_buttons = [&game](const StepTime& step) { update_buttons(game, step.dt); };
   register_menu_clicks(game);
   game.hooks.end_cutscene = [&game] { end_cutscene(game); };
+  game.hooks.end_action = [&game] { end_action(game); };
   // This build has no cutscene player: every cutscene is over as soon as it starts.
   if (!game.hooks.load_cutscene) game.hooks.load_cutscene = [](const std::string&) { return false; };
 }

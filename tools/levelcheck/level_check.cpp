@@ -67,6 +67,8 @@ bool Walkable(const GridLayer& m, int x, int y) {
 }
 
 bool UpperStair(uint8_t c) { return c == 215 || c == 217; }
+constexpr uint8_t kLowerClimbingLeft = 214;
+constexpr uint8_t kLowerClimbingRight = 216;
 
 class Search {
 public:
@@ -81,8 +83,14 @@ public:
       m_Queue.pop_front();
       const int x = p.x, y = p.y;
       const uint8_t c = m_M.at(x, y);
-      for (int dx : {-1, 1})
-        if (Walkable(m_M, x + dx, y)) Visit({x + dx, y});
+      for (int dx : {-1, 1}) {
+        // Walking downhill across a staircase's top takes him down it: the game gives him
+        // no way to cross that row as floor, so nor does the search.
+        const uint8_t lower = dx < 0 ? kLowerClimbingRight : kLowerClimbingLeft;
+        if (m_M.at(x, y - 1) == lower) Visit({x, y - 1});
+        else if (m_M.at(x + dx, y - 1) == lower) Visit({x + dx, y - 1});
+        else if (Walkable(m_M, x + dx, y)) Visit({x + dx, y});
+      }
       if (tile::IsRope(c) && tile::IsRope(m_M.at(x, y + 1))) Visit({x, y + 1});
       if (tile::IsRope(m_M.at(x, y - 1))) Visit({x, y - 1});
       if (UpperStair(c) && Walkable(m_M, x, y + 1)) Visit({x, y + 1});

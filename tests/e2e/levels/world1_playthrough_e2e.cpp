@@ -44,8 +44,9 @@ TEST_P(World1Playthrough, ReachesTheTallyAlive) {
   const std::string script = std::string(PELMORA_SOURCE_DIR) + "/tests/e2e/levels/" + name + ".txt";
   ASSERT_TRUE(fs::exists(bin + "/pelmora-autoplay"));
   ASSERT_TRUE(fs::exists(script)) << script;
-  // The script's shot lands in the folder it runs in.
-  const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/levels/";
+  // The script's shot lands in the folder it runs in: a folder of its own, since the level
+  // start frames of World1Levels go by the same names.
+  const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/levels/play/";
   fs::create_directories(out);
   const std::string shot = out + name + ".png", log = out + name + ".out";
   fs::remove(shot);
@@ -56,7 +57,7 @@ TEST_P(World1Playthrough, ReachesTheTallyAlive) {
   EXPECT_EQ(PngSize(shot), std::make_pair(320, 240)) << shot;
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, World1Playthrough, testing::Values(1, 2),
+INSTANTIATE_TEST_SUITE_P(Places, World1Playthrough, testing::Values(1, 2, 3, 4, 5),
                          [](const testing::TestParamInfo<int>& i) { return "tomb01_" + std::to_string(i.param); });
 
 }  // namespace

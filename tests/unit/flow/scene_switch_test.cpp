@@ -149,13 +149,21 @@ TEST_F(SceneSwitch, ANewWorldStartsWithItsChallenge) {
   EXPECT_NE(mesh_player(*game), nullptr);
 }
 
+// The last heart lost: once his death has played out the round ends in game over. With
+// nothing behind the end of the death the hero fell through the level for good.
 TEST_F(SceneSwitch, GameOverTakesAHeartAndPlaysItsMusic) {
   WriteLevel("Level\\tomb01-1");
   StartApp();
   enter_level(*game, 1, 1);
+  ASSERT_NE(mesh_player(*game), nullptr);
+  game->progress.nhearts = 1;
+  mesh_player(*game)->Hit(HitMonster);
+  ASSERT_EQ(mesh_player(*game)->status, sterben);
+  Frames(50);  // 1 s: still dying
+  EXPECT_EQ(game->flow.nstate, StateAction);
   const int hearts = game->progress.nhearts;
   effects->calls.clear();
-  end_action(*game);
+  Frames(50);
   EXPECT_EQ(game->progress.nhearts, hearts - 1);
   EXPECT_EQ(game->flow.nstate, StateGameOver);
   EXPECT_EQ(game->flow.nprevstate, StateAction);

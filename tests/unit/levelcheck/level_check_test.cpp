@@ -44,6 +44,10 @@ LevelState Build(const std::vector<std::string>& rows) {
         case '#': lv.levelmitte.set(x, y, 200); lv.levelvorne.set(x, y, 200); break;
         case 'S': lv.levelmitte.set(x, y, 255); break;
         case 'H': lv.levelmitte.set(x, y, 1); break;
+        case 'l': lv.levelmitte.set(x, y, 214); break;
+        case 'L': lv.levelmitte.set(x, y, 215); break;
+        case 'n': lv.levelmitte.set(x, y, 216); break;
+        case 'N': lv.levelmitte.set(x, y, 217); break;
         case 'K': lv.levelmitte.set(x, y, 162); break;
         case 'U': lv.levelmitte.set(x, y, 165); break;
         case 'E': lv.levelvorne.set(x, y, 221); break;
@@ -137,6 +141,34 @@ TEST(LevelCheck, TransportDoorsCarryThePlayer) {
   lv.levelmitte.set(10, 3, 200);
   Report r = CheckLevel(lv, 1);
   EXPECT_TRUE(r.ok()) << Describe(r);
+}
+
+// Up a two-row staircase from the start floor to the floor above. Walking on along that
+// floor is fine uphill; turning back downhill over the stair's top takes him down again,
+// so an exit behind the top on the downhill side is out of reach.
+TEST(LevelCheck, WalkingDownhillOverAStairTopTakesTheStairs) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    bool ok;
+    int x, y;  // the cell the "reach" problem names
+  };
+  const Case cases[] = {
+      {"climbing right, exit on beyond the top",
+       {"############", "#         E#", "#####nnN####", "#S   nN#   #", "############"}, true, 0, 0},
+      {"climbing right, exit back over the top",
+       {"############", "#E         #", "#####nnN####", "#S   nN#   #", "############"}, false, 1, 4},
+      {"climbing left, exit back over the top",
+       {"############", "#         E#", "####Lll#####", "#   #Ll   S#", "############"}, false, 10, 4},
+  };
+  for (const Case& c : cases) {
+    Report r = CheckLevel(Build(c.rows), 0);
+    EXPECT_EQ(r.ok(), c.ok) << c.what << "\n" << Describe(r);
+    if (c.ok || r.ok()) continue;
+    EXPECT_EQ(r.problems[0].rule, "reach") << c.what << "\n" << Describe(r);
+    EXPECT_EQ(r.problems[0].x, c.x) << c.what;
+    EXPECT_EQ(r.problems[0].y, c.y) << c.what;
+  }
 }
 
 TEST(LevelCheck, TheRuneOpensThePlaceThreeGate) {
