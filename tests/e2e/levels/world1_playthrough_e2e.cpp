@@ -8,8 +8,9 @@
 #include <string>
 
 // World 1's levels played from the entrance to the tally through pelmora-autoplay, one
-// script per level beside this file. A script ends at the tally with the hero alive and
-// holding what the level's gate asked for, and takes a frame of the level on the way.
+// script per level beside this file. Each level is built from its files with its monsters
+// and the hero steps out on its start cell; the script ends at the tally with the hero
+// alive and holding what the level's gate asked for, and takes a frame on the way.
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,6 +36,15 @@ std::pair<int, int> PngSize(const std::string& path) {
   return {be32(16), be32(20)};
 }
 
+// The line the driver traced after `steps` update steps.
+std::string TraceAt(const std::string& trace, int steps) {
+  const std::string mark = "\"steps\":" + std::to_string(steps) + ",";
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(mark) != std::string::npos) return line;
+  return {};
+}
+
 class World1Playthrough : public testing::TestWithParam<int> {};
 
 TEST_P(World1Playthrough, ReachesTheTallyAlive) {
@@ -44,17 +54,33 @@ TEST_P(World1Playthrough, ReachesTheTallyAlive) {
   const std::string script = std::string(PELMORA_SOURCE_DIR) + "/tests/e2e/levels/" + name + ".txt";
   ASSERT_TRUE(fs::exists(bin + "/pelmora-autoplay"));
   ASSERT_TRUE(fs::exists(script)) << script;
-  // The script's shot lands in the folder it runs in: a folder of its own, since the level
-  // start frames of World1Levels go by the same names.
+  // The script's shot lands in the folder it runs in.
   const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/levels/play/";
   fs::create_directories(out);
-  const std::string shot = out + name + ".png", log = out + name + ".out";
+  const std::string shot = out + name + ".png", log = out + name + ".out", trace = out + name + ".jsonl";
   fs::remove(shot);
   const std::string cmd = "cd '" + out + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin +
-                          "/pelmora-autoplay' " + kDriverOptions + " '" + script + "' > '" + log + "' 2>&1";
+                          "/pelmora-autoplay' " + kDriverOptions + " --trace '" + trace + "' '" + script + "' > '" +
+                          log + "' 2>&1";
   const int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(log);
   EXPECT_EQ(PngSize(shot), std::make_pair(320, 240)) << shot;
+
+  // The start cell, from the middle layer as generated (byte x * 100 + y). Every script
+  // waits there before its first move.
+  const std::string mid = Read(bin + "/Level/" + name + ".lev");
+  ASSERT_EQ(mid.size(), 10000u) << name;
+  const size_t at = mid.find(char(255));
+  ASSERT_NE(at, std::string::npos) << name;
+  const std::string start = TraceAt(Read(trace), 40);
+  ASSERT_FALSE(start.empty()) << trace;
+  EXPECT_NE(start.find("\"state\":\"StateAction\",\"world\":1,\"level\":" + std::to_string(GetParam()) + ","),
+            std::string::npos)
+      << start;
+  EXPECT_NE(start.find("\"cell\":[" + std::to_string(at / 100) + "," + std::to_string(at % 100) + "]"),
+            std::string::npos)
+      << start;
+  EXPECT_EQ(start.find("\"monsters\":0,"), std::string::npos) << start;
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, World1Playthrough, testing::Values(1, 2, 3, 4, 5),
