@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -72,8 +74,17 @@ protected:
     engineClock.Advance(20000);
     session->app().Tick();
   }
+  // Drawing is nearly all of a tick's cost at 1920 x 1080 on the software renderer, and
+  // only the shots are looked at: in between, a frame every tenth tick and on the last
+  // (screens such as the map end while drawing), its frame clock covering the steps since.
   void Ticks(int n) {
+    int left = n;
+    session->app().FrameDue = [&left] { return --left % 10 == 0; };
+    const double cap = session->game().clock.nmaxframetime;
+    session->game().clock.nmaxframetime = std::max(cap, 10 * 0.02);
     for (int i = 0; i < n; ++i) Tick();
+    session->app().FrameDue = nullptr;
+    session->game().clock.nmaxframetime = cap;
   }
   // The next frame drawn, written to test-output/hud/<name>_<w>x<h>.png.
   platform::ImageRGBA Shot(const std::string& name) {
