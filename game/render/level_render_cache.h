@@ -18,7 +18,7 @@ struct Game;
 // object owns it, release_leveldata frees its GPU objects.
 struct LevelRenderCache {
   // Cells -4 .. 99 on both axes (the rock filler reaches four cells past the grid's low
-  // edges), in chunks of 8 x 8.
+  // edges), in chunks of kChunkCells x kChunkCells.
   static constexpr int kChunkCells = 4;
   static constexpr int kFirstCell = -4;
   static constexpr int kChunks = 26;

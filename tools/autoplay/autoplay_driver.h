@@ -17,8 +17,9 @@ struct DriverOptions {
 
 // Runs the real game from a script on a fake clock (one 0.02 s update step, then one
 // frame, per tick; with drawEvery N the frame only every Nth tick, the frames between
-// skipped whole, so the drawn one plays animations on by N steps). Prints the final JSON line to `out`; returns 0 when every expect held,
-// 1 naming the first failing line on `err`, 2 for a bad script or set-up.
+// skipped whole, so the drawn one plays animations on by N steps). Prints the final JSON
+// line to `out`; returns 0 when every expect held, 1 naming the first failing line on
+// `err`, 2 for a bad script or set-up.
 int run_autoplay(const DriverOptions& options, const std::string& script, std::ostream& out, std::ostream& err);
 
 }  // namespace autoplay

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -81,7 +80,7 @@ protected:
     int left = n;
     session->app().FrameDue = [&left] { return --left % 10 == 0; };
     const double cap = session->game().clock.nmaxframetime;
-    session->game().clock.nmaxframetime = std::max(cap, 10 * 0.02);
+    session->game().clock.nmaxframetime = std::max(cap, 10.0 * Game::step().dt);
     for (int i = 0; i < n; ++i) Tick();
     session->app().FrameDue = nullptr;
     session->game().clock.nmaxframetime = cap;
