@@ -7,6 +7,7 @@
 #include "game/core/billboards.h"
 #include "game/core/bullet_state.h"
 #include "game/core/button_state.h"
+#include "game/core/chooser_state.h"
 #include "game/core/error_log.h"
 #include "game/core/fixture_state.h"
 #include "game/core/flow_vars.h"
@@ -95,6 +96,8 @@ struct Game {
   ButtonState buttons;
   // The menus' demo level camera, the mouse, the loading tips.
   MenuState menu;
+  // The file chooser over saved games or levels.
+  ChooserState chooser;
 
   // What the rules set off outside themselves; never null (the base does nothing).
   GameEffects& fx() const { return *effects_; }

@@ -9,6 +9,7 @@
 #include "game/flow/action_round.h"
 #include "game/flow/loading_screen.h"
 #include "game/flow/protect_screen.h"
+#include "game/flow/results_screen.h"
 #include "game/level/construction.h"
 #include "game/level/grid_queries.h"
 #include "game/level/entity_factory.h"
@@ -239,11 +240,11 @@ void end_cutscene(Game& game) {
     }
     if (strcasecmp(ended.c_str(), "vx-abspann.scn") == 0) {
       start_loading(game);
-      if (game.hooks.enterscore) {
+      if (game.hooks.enterscore && !game.level.bolUserLevel && game.hooks.score_qualifies &&
+          game.hooks.score_qualifies()) {
         game.hooks.enterscore();
       } else {
-        reset_scenetime(game);
-        f.nstate = StateResults;
+        start_success(game);
       }
       return;
     }

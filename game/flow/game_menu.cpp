@@ -11,11 +11,17 @@
 #include "game/flow/main_menu.h"
 #include "game/level/start_game.h"
 #include "game/render/buttons.h"
+#include "game/scores/saved_game.h"
 
 void load_lastgame(Game& game) {
   IniFile ini;
   game.level.nlevelfile.clear();
   if (ini.Load(game.files, "Stats.ini")) game.level.nlevelfile = ini.ReadString("Pelmora2", "Lastgame", "");
+  // The name becomes a file name: one that would leave the game's folder offers nothing.
+  if (!game.level.nlevelfile.empty() && !safe_file_name(game.level.nlevelfile + ".sav")) {
+    game.write_errorlog("Error reading Lastgame");
+    game.level.nlevelfile.clear();
+  }
 }
 
 void start_gamemenu(Game& game) {

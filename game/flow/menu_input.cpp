@@ -3,7 +3,9 @@
 #include "game/core/game.h"
 #include "game/core/guard.h"
 #include "game/flow/extras_screen.h"
+#include "game/flow/file_chooser.h"
 #include "game/flow/game_menu.h"
+#include "game/flow/highscore_screen.h"
 #include "game/flow/levelup_screen.h"
 #include "game/flow/main_menu.h"
 #include "game/flow/options_screen.h"
@@ -79,6 +81,14 @@ void register_menu_clicks(Game& game) {
   on[StateResults] = [](Game& g, int32_t) {
     click_sound(g);
     leave_success(g);
+  };
+  on[StateHighscores] = [](Game& g, int32_t b) {
+    click_sound(g);
+    high_click(g, b);
+  };
+  on[StateFileChooser] = [](Game& g, int32_t b) {
+    click_sound(g);
+    chooser_click(g, b);
   };
   on[StateLevelDamaged] = [](Game& g, int32_t) {
     click_sound(g);

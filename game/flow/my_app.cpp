@@ -21,7 +21,9 @@
 #include "game/core/guard.h"
 #include "game/flow/change_scene.h"
 #include "game/flow/loading_screen.h"
+#include "game/flow/file_chooser.h"
 #include "game/flow/menu_input.h"
+#include "platform/key_codes.h"
 #include "engine/g2_input.h"
 #include "game/flow/render_frame.h"
 #include "game/flow/scene_setup.h"
@@ -95,6 +97,7 @@ void TMyApp::OnKeyDown(uint8_t key) {
     TG2App::OnKeyDown(key);
     guard(m_Game.errorlog, "Error in OnKeyDown", [&] {
       if (key == m_Game.settings.keyescape) m_Game.flow.bolescheld = true;
+      if (m_Game.flow.nstate == StateFileChooser) chooser_key(m_Game, platform::DikToVirtualKey(key));
     });
     if (key == m_Game.settings.keypause) m_Game.flow.bolpauseheld = true;
   });

@@ -31,11 +31,17 @@
 #include "game/render/levelup_shrine.h"
 #include "game/render/particle_effects.h"
 #include "game/render/scene_lights.h"
+#include "game/flow/file_chooser.h"
+#include "game/flow/highscore_screen.h"
+#include "game/flow/saved_games.h"
 #include "game/scores/local_scores.h"
+#include "game/scores/saved_game.h"
 
 void register_local_scores(Game& game) {
   game.hooks.load_local_scores = [&game] { startup_local_scores(game); };
   game.hooks.local_highscores = [&game](LocalScores& scores) { return local_table_scores(game, scores); };
+  game.hooks.load_statistics = [&game] { load_Statistik(game); };
+  game.hooks.save_statistics = [&game] { save_Statistik(game); };
 }
 
 void register_game(Game& game) {
@@ -93,6 +99,16 @@ void register_game(Game& game) {
   game.screens.Set(StatePause, do_pause);
   game.screens.Set(StatePauseQuit, do_pause);
   game.hooks.start_menu = [&game] { start_menu(game, false); };
+  // High scores, the end of a game, saved games and the file chooser.
+  game.screens.Set(StateHighscores, do_high);
+  game.screens.Set(StateFileChooser, do_showfiles);
+  game.hooks.start_high = [&game] { start_high(game); };
+  game.hooks.score_qualifies = [&game] { return score_qualifies(game); };
+  game.hooks.enterscore = [&game] { enterscore(game); };
+  // A save that fails is logged; the level switch goes on.
+  game.hooks.save_game = [&game] { save_Game(game); };
+  game.hooks.continue_game = [&game] { continue_game(game); };
+  game.hooks.open_chooser = [&game](bool savegames) { open_chooser(game, savegames); };
   game.hooks.advance_buttons = [&game](const StepTime& step) { update_buttons(game, step.dt); };
   register_menu_clicks(game);
   game.hooks.end_cutscene = [&game] { end_cutscene(game); };

@@ -6,7 +6,6 @@
 #include "game/core/game.h"
 #include "game/core/game_text.h"
 #include "game/core/guard.h"
-#include "game/core/ini_file.h"
 #include "game/flow/action_hints.h"
 #include "game/flow/loading_screen.h"
 #include "game/flow/main_menu.h"
@@ -16,6 +15,9 @@
 #include "game/render/buttons.h"
 #include "game/render/draw_text.h"
 #include "game/render/level_render.h"
+#include "game/scores/local_scores.h"
+#include "game/scores/saved_game.h"
+#include "game/scores/score_check.h"
 
 namespace {
 constexpr TG2Color kOrange{255, 187, 0, 255};
@@ -45,10 +47,7 @@ void start_success(Game& game) {
 void leave_success(Game& game) {
   const PlayerProgress& p = game.progress;
   if ((p.nlevel > 1 || p.nwelt > 1) && p.nlevel < PlayerProgress::kLastLevel && !game.level.bolUserLevel) {
-    IniFile ini;
-    ini.Load(game.files, "Stats.ini");
-    ini.WriteString("Pelmora2", "Lastgame", p.splayername);
-    if (!ini.Save(game.files, "Stats.ini")) game.write_errorlog("Error saving Statistik");
+    save_lastgame(game);
   }
   start_loading(game);
   back_to_mainmenu(game);
@@ -96,4 +95,13 @@ void do_success(Game& game) {
       draw_cursor(game);
     });
   });
+}
+
+void enterscore(Game& game) {
+  check_score(game);
+  insert_score(game);
+  // The online list's submission joins here, before the results that show its place.
+  game.flow.nnextstate = StateResults;
+  start_success(game);
+  game.flow.nstate = StateResults;
 }

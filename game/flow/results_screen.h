@@ -9,5 +9,8 @@ void start_success(Game& game);
 void do_success(Game& game);
 // Leaving the results: the statistics' last game, the main menu keeping its demo level.
 void leave_success(Game& game);
+// The end of a game whose score qualifies: the score check, the local table (and its
+// file), then the results with the place taken.
+void enterscore(Game& game);
 // The rank's name (0: none yet, 1..10 the ranks).
 const char* rank_name(int rank);

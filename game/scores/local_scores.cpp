@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/game.h"
+#include "game/scores/rank_table.h"
 
 namespace {
 
@@ -117,4 +118,45 @@ bool local_table_scores(const Game& game, LocalScores& scores) {
   if (!game.localscores.filled) return false;
   for (size_t i = 0; i < scores.size(); ++i) scores[i] = game.localscores.nscoretable[i].score;
   return true;
+}
+
+int32_t insert_into_table(ScoreTable& t, int32_t s, const std::string& name, const std::string& statement,
+                          const std::string& rank, uint8_t level) {
+  constexpr size_t n = LocalScoreState::kEntries;
+  if (s < t[n - 1].score) return 0;
+  size_t i = 0;
+  while (i < n && s < t[i].score) ++i;
+  size_t j = 0;
+  while (j < n && t[j].name != name) ++j;
+  if (j < i) return 0;
+  for (size_t k = std::min(j, n - 1); k > i; --k) t[k] = t[k - 1];
+  THighscoreRec& e = t[i];
+  e.score = s;
+  e.name = name.substr(0, kNameMax);
+  e.statement = statement.substr(0, kStatementMax);
+  e.rank = rank.substr(0, kRankMax);
+  e.level = level;
+  return int32_t(i + 1);
+}
+
+void insert_score(Game& game) {
+  const PlayerProgress& p = game.progress;
+  if (!game.localscores.filled) game.localscores.nscoretable = builtin_scoretable();
+  game.localscores.filled = true;
+  game.menu.nlocalplace =
+      insert_into_table(game.localscores.nscoretable, p.nscore.shown(), p.splayername, "", rank_name(game, p.nrank),
+                        uint8_t(std::clamp(p.nlevel, 0, 255)));
+  if (!save_scores(game)) game.write_errorlog("Error saving scores");
+}
+
+bool score_qualifies(const Game& game, std::optional<int32_t> onlineMinimum) {
+  const int32_t s = game.progress.nscore.shown();
+  const int32_t last = game.localscores.filled ? game.localscores.nscoretable.back().score
+                                               : builtin_scoretable().back().score;
+  return s > last || (onlineMinimum && s > *onlineMinimum);
+}
+
+std::string six_digits(int32_t score) {
+  std::string d = std::to_string(score < 0 ? 0 : score);
+  return d.size() < 6 ? std::string(6 - d.size(), '0') + d : d;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "game/core/local_scores_state.h"
@@ -36,3 +37,19 @@ bool save_scores(Game& game);
 void startup_local_scores(Game& game);
 // The table's scores for the score check; false before start-up filled it.
 bool local_table_scores(const Game& game, LocalScores& scores);
+
+// A finished game with the displayed score `s` enters the table: from the first place it
+// reaches down, the entries move one place down as whole entries, the player's older
+// entry (the name matched exactly) or else the last one dropping out, so a name is held
+// once. A player whose name already holds a better place keeps it and the table stays.
+// Returns the place taken (1..10) or 0; texts are cut to their fields.
+int32_t insert_into_table(ScoreTable& t, int32_t s, const std::string& name, const std::string& statement,
+                          const std::string& rank, uint8_t level);
+// The finished game into the local table (its place in `nlocalplace`), then the file.
+void insert_score(Game& game);
+// The finished game earns the entry screens: its score is above the local table's last
+// entry, or above the lowest score of the online list once that list is there
+// (`onlineMinimum`). A score equal to the last entry's enters no screen.
+bool score_qualifies(const Game& game, std::optional<int32_t> onlineMinimum = std::nullopt);
+// A score as the tables show it: six digits with leading zeros ("000950").
+std::string six_digits(int32_t score);
