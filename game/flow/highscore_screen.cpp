@@ -56,7 +56,8 @@ void do_high(Game& game) {
         draw_text(game, two_digits(i + 1), false, 0.3f, y, 20);
         draw_text(game, t[i].name, false, 0.3f, y, 70);
         draw_text(game, std::to_string(t[i].level), false, 0.3f, y, 520);
-        draw_text(game, t[i].rank, false, 0.3f, y, 700);
+        // Under its heading: at 700 a long rank name runs into the score.
+        draw_text(game, t[i].rank, false, 0.3f, y, 600);
         draw_text(game, six_digits(t[i].score), false, 0.3f, y, 800);
         draw_text(game, t[i].statement, false, 0.3f, y + 22, 70);
       }
