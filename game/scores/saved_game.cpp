@@ -58,6 +58,7 @@ SavedGame savedgame_from(const PlayerProgress& p) {
 }
 
 int32_t corrected_rank(int32_t rank, int32_t storedScore) {
+  if (rank < 0) return 0;  // only a damaged file holds one
   if (rank <= 10) return rank;
   if (storedScore > 20000) rank = 4;
   else if (storedScore > 10000) rank = 3;
@@ -68,7 +69,8 @@ int32_t corrected_rank(int32_t rank, int32_t storedScore) {
 
 void apply_savedgame(const SavedGame& g, PlayerProgress& p) {
   p.nscore.set_stored_with_offset(g.score);
-  p.nlevel = g.level == 0 ? 1 : g.level;
+  // A damaged file's level would name a world that does not exist.
+  p.nlevel = std::clamp(g.level, 1, PlayerProgress::kLastLevel);
   p.nammo = g.bullets;
   p.nrockets = g.rockets;
   p.nmaxhearts = g.maxhearts;

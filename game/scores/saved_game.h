@@ -34,11 +34,12 @@ std::array<uint8_t, kSavedGameBytes> encode_savedgame(const SavedGame& g);
 std::optional<SavedGame> decode_savedgame(std::span<const uint8_t> bytes);
 
 SavedGame savedgame_from(const PlayerProgress& p);
-// Into the progress record: level 0 becomes 1, the hearts are filled to their capacity
+// Into the progress record: level 0 becomes 1 (and a level outside 1..40 the nearer
+// end), the hearts are filled to their capacity
 // and the rank is corrected (below). The name and the world are not touched.
 void apply_savedgame(const SavedGame& g, PlayerProgress& p);
 // A stored rank above 10 is taken from the stored score value instead (above 20000: 4,
-// 10000: 3, 5000: 2, 2000: 1), and held to 10.
+// 10000: 3, 5000: 2, 2000: 1), and held to 10; a negative one is 0.
 int32_t corrected_rank(int32_t rank, int32_t storedScore);
 
 // A name the game may put a file under in its own folder: not empty, no separators, no

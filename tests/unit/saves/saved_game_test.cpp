@@ -60,6 +60,8 @@ TEST(SavedGameRecord, LoadingFillsHeartsLiftsLevelZeroAndCorrectsTheRank) {
       {"rank 11, stored 5001", 6, 11, 5001, 6, 2},
       {"rank 7 unchanged", 6, 7, 12000, 6, 7},
       {"rank 10 unchanged", 6, 10, 100, 6, 10},
+      {"a damaged file: rank -3, level 99", 99, -3, 100, 40, 0},
+      {"a damaged file: level -7", -7, 2, 100, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
