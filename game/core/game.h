@@ -5,6 +5,7 @@
 #include "engine/g2_group.h"
 #include "game/core/action_state.h"
 #include "game/core/billboards.h"
+#include "game/core/bonus_state.h"
 #include "game/core/bullet_state.h"
 #include "game/core/button_state.h"
 #include "game/core/error_log.h"
@@ -66,6 +67,8 @@ struct Game {
   HudState hud;
   ActionState action;
   RoundState round;
+  // The level tally and the crematory.
+  BonusState bonus;
   PlayerAssets player;
   SceneLightState scenelights;
   ViewRange view;
