@@ -5,6 +5,7 @@
 #include "engine/g2_group.h"
 #include "game/core/action_state.h"
 #include "game/core/billboards.h"
+#include "game/core/bonus_state.h"
 #include "game/core/bullet_state.h"
 #include "game/core/button_state.h"
 #include "game/core/chooser_state.h"
@@ -67,6 +68,8 @@ struct Game {
   HudState hud;
   ActionState action;
   RoundState round;
+  // The level tally and the crematory.
+  BonusState bonus;
   PlayerAssets player;
   SceneLightState scenelights;
   ViewRange view;

@@ -4,6 +4,7 @@
 
 #include "game/core/game.h"
 #include "game/core/guard.h"
+#include "game/flow/bonus_tally_screen.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ void update_step(Game& game) {
     const bool still = f.bolleaving || game.round.bolfrozen;
 
     if (RunsTombGroup(f.nstate) && !still) update_entity_group(game, false);
+
+    if (f.nstate == StateBonusTally) tally_update(game, step);
 
     if ((f.nstate == StateChallenge || f.nstate == StateBonusLevel) && !still) {
       if (update_entity_group(game, true) && f.nstate == StateChallenge && c.nupdatedice == 0 && c.ntotaltime > 2.0f)
