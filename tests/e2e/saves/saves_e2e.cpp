@@ -90,8 +90,9 @@ constexpr const char* kToGameMenu =
 constexpr const char* kContinue = "click 500 400\n";
 constexpr const char* kLoadGame = "click 500 490\n";
 constexpr const char* kOwnLevel = "click 500 580\n";
-// Escape held for a few steps: screens drawn only every few steps still see it.
-constexpr const char* kEscape = "hold escape\nwait 4\nrelease escape\n";
+// Escape held for a few steps: screens drawn only every 20th step still see it, and the
+// main menu it leads to quits on Escape only after a second.
+constexpr const char* kEscape = "hold escape\nwait 25\nrelease escape\n";
 
 // A new game's first level to the tally, and level 2 begins: the game is saved. A second
 // run's Continue starts level 2 with the same score.
@@ -124,7 +125,8 @@ TEST_F(Saves, ANewGameSavedAtLevelTwoContinuesInTheNextRun) {
 
 // A stored game: "LoadGame" lists it (and neither the folder nor anything else) and loads
 // it; the game ended from the pause enters the table, shows the results, and the
-// high-score screen lists it. "OwnLevel" plays a user level and leaves "Lastgame" alone;
+// high-score screen lists it. Continued, the game is lost on level 2 (the moves of
+// world 1's second play-through, with one heart) and its entry rises in place. "OwnLevel" plays a user level and leaves "Lastgame" alone;
 // "Continue" with its saved game gone goes back to the main menu.
 TEST_F(Saves, LoadGameEndOfGameHighScoresAndOwnLevel) {
   SavedGame g;
@@ -133,7 +135,7 @@ TEST_F(Saves, LoadGameEndOfGameHighScoresAndOwnLevel) {
   g.level = 2;
   g.bullets = 4;
   g.rockets = 1;
-  g.maxhearts = 5;
+  g.maxhearts = 1;  // one hit ends the game
   g.maxammo = 8;
   g.maxrockets = 2;
   g.rank = 1;
@@ -152,7 +154,7 @@ TEST_F(Saves, LoadGameEndOfGameHighScoresAndOwnLevel) {
               "until StateAction within 600\n"
               "expect level == 2\n"
               "expect score == 2500\n"
-              "expect hearts == 5\n"
+              "expect hearts == 1\n"
               "wait 150\n"
               "tap escape\n"
               "expect state == StatePauseQuit\n"
@@ -180,6 +182,47 @@ TEST_F(Saves, LoadGameEndOfGameHighScoresAndOwnLevel) {
     EXPECT_EQ((*t)[9].score, 200) << "the last built-in entry dropped out";
   }
   EXPECT_EQ(Lastgame(), "INDY") << "leaving the results of level 2 records the game";
+
+  std::string moves;
+  {
+    std::istringstream level2(Read(std::string(PELMORA_SOURCE_DIR) + "/tests/e2e/levels/tomb01-2.txt"));
+    // Its first 1500 steps and the keys pressed next take the hero into the hit that ends
+    // this game (on the footbridge hall's floor, about 1540 steps in).
+    int steps = 0;
+    for (std::string line; std::getline(level2, line);) {
+      const bool wait = line.rfind("wait", 0) == 0;
+      if (wait && steps >= 1500) break;
+      if (wait) steps += std::atoi(line.c_str() + 5);
+      if (wait || line.rfind("hold", 0) == 0 || line.rfind("release", 0) == 0 || line.rfind("tap", 0) == 0)
+        moves += line + "\n";
+    }
+    moves += "until StateGameOver within 1500\n";
+  }
+  ASSERT_FALSE(moves.empty());
+  const std::string lost = Run("lost",
+                               std::string(kToGameMenu) + kContinue +
+                                   "until StateAction within 600\n"
+                                   "expect hearts == 1\n" + moves +
+                                   "expect state == StateGameOver\n"
+                                   "until StateResults within 600\n"
+                                   "wait 40\n"
+                                   "shot " + out + "results_lost.png\n" + kEscape +
+                                   "until StateMainMenu within 300\n"
+                                   "wait 40\n"
+                                   "click 500 470\n"
+                                   "wait 40\n"
+                                   "expect state == StateHighscores\n",
+                               "--size 320x240 --seed 1 --draw-every 20");
+  const int lostScore = Field(lost, "score");
+  EXPECT_GE(lostScore, 2500) << lost;
+  {
+    const std::string b = Read(data + "Pelmora.HSC");
+    const auto t = decode_scoretable(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(b.data()), b.size()));
+    ASSERT_TRUE(t);
+    EXPECT_EQ((*t)[0].name, "INDY");
+    EXPECT_EQ((*t)[0].score, lostScore);
+    EXPECT_NE((*t)[1].name, "INDY") << "one entry per name";
+  }
 
   const std::string own = Run("ownlevel",
                               std::string(kToGameMenu) + kOwnLevel +
