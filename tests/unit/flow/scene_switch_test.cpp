@@ -125,6 +125,43 @@ TEST_F(SceneSwitch, TheExitLeadsToTheTallyAndTheTallyToTheNextLevel) {
   ASSERT_NE(mesh_player(*game), nullptr);
 }
 
+// The tally leads to level 2 and the game is saved there; a save that cannot be written
+// is logged and the switch still reaches the level. "Continue" then loads the save.
+TEST_F(SceneSwitch, TheNextLevelIsSavedAndAFailedSaveDoesNotStopTheSwitch) {
+  WriteLevel("Level\\tomb01-1");
+  WriteLevel("Level\\tomb01-2");
+  StartApp();
+  for (const bool writable : {false, true}) {
+    SCOPED_TRACE(writable ? "writable" : "a folder where the save goes");
+    std::filesystem::remove_all(dir + "Player 1.sav");
+    if (!writable) std::filesystem::create_directories(dir + "Player 1.sav");
+    game->files.InvalidateCache();
+    enter_level(*game, 1, 1);
+    ASSERT_EQ(game->flow.nstate, StateAction);
+    game->progress.nscore.set_shown(777);
+    game->flow.nprevstate = StateBonusTally;
+    game->flow.nnextstate = StateAction;
+    change_scene(*game);
+    EXPECT_EQ(game->flow.nstate, StateAction);
+    EXPECT_EQ(game->progress.nlevel, 2);
+    EXPECT_NE(mesh_player(*game), nullptr);
+    EXPECT_EQ(std::filesystem::is_regular_file(dir + "Player 1.sav"), writable);
+    std::ifstream log(dir + "Errorlog.txt");
+    const std::string text{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_EQ(text.find("Error saving game") != std::string::npos, true) << "logged by the first round";
+  }
+  EXPECT_EQ(std::filesystem::file_size(dir + "Player 1.sav"), 48u);
+  // A new game, then "Continue" from the game menu: level 2 with the score saved.
+  start_gamemenu(*game);
+  EXPECT_EQ(game->level.nlevelfile, "Player 1");
+  game->progress.new_game();
+  gamemenu_click(*game, 1);
+  EXPECT_EQ(game->flow.nstate, StateAction);
+  EXPECT_EQ(game->progress.nlevel, 2);
+  EXPECT_EQ(game->progress.nscore.shown(), 777);
+  EXPECT_NE(mesh_player(*game), nullptr);
+}
+
 // Level 6 begins world 2 with its challenge; after it the same level is built.
 TEST_F(SceneSwitch, ANewWorldStartsWithItsChallenge) {
   WriteLevel("Level\\tomb02-1");
