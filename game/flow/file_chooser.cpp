@@ -154,9 +154,10 @@ void do_showfiles(Game& game) {
       act_on_choice(game);
       return;
     }
+    // "Next" only when there is a second page.
+    set_buttonenabled(game, 1, c.nfilecount > ChooserState::kPageNames);
     screen_frame(game, "Showfiles", [&] {
       draw_wall(game);
-      set_buttonenabled(game, 1, c.nfilecount > ChooserState::kPageNames);
       const std::string& chosen = game.level.nlevelfile;
       guard(game.errorlog, "Can not display files in Showfiles", [&] {
         const int32_t first = ChooserState::kPageNames * c.nfilepage;

@@ -7,6 +7,7 @@
 
 #include "game/flow/file_chooser.h"
 #include "game/flow/menu_input.h"
+#include "game/flow/saved_games.h"
 #include "game/render/buttons.h"
 #include "support/game_fixture.h"
 
@@ -131,6 +132,48 @@ TEST_F(FileChooser, ListsFilesNotFoldersAndPicksByClickOnTheSecondPage) {
   EXPECT_TRUE(game->chooser.bolfileconfirmed);
   do_showfiles(*game);
   EXPECT_EQ(confirmed, std::vector<std::string>{"G060.sav"});
+}
+
+TEST_F(FileChooser, NextIsUsableOnlyPastSixtyNames) {
+  for (const int count : {0, 60, 61, 250}) {
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".sav") fs::remove(e.path());
+    for (const std::string& n : Names(count)) Touch(dir / n);
+    game->files.InvalidateCache();
+    Open("", ".sav");
+    do_showfiles(*game);
+    ASSERT_EQ(game->buttons.nbuttons.size(), 2u);
+    EXPECT_EQ(game->buttons.nbuttons[1].enabled, count > 60) << count;
+    EXPECT_EQ(game->chooser.nfilecount, count);
+  }
+}
+
+// The saved-game chooser of the game menu: Escape, or "Done" with nothing picked, is the
+// main menu; a picked name that has no file behind it is the main menu too, logged.
+TEST_F(FileChooser, TheSavedGameChooserGoesBackToTheMainMenuWithoutAGame) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"Escape", [this] { game->flow.bolescheld = true; }, false},
+      {"Done with nothing picked", [this] { chooser_key(*game, 13); }, false},
+      {"a name without a file", [this] {
+         for (int vk : {int('N'), int('O'), 13}) chooser_key(*game, vk);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "Errorlog.txt");
+    open_chooser(*game, true);
+    ASSERT_EQ(game->flow.nstate, StateFileChooser);
+    EXPECT_EQ(game->level.nlevelfile, "*.sav");
+    c.act();
+    do_showfiles(*game);
+    EXPECT_EQ(game->flow.nstate, StateMainMenu);
+    EXPECT_EQ(ErrorLogged("Error loading saved game"), c.logged);
+  }
 }
 
 TEST_F(FileChooser, TypingReplacesTheSavePlaceholderAndEnterConfirms) {
