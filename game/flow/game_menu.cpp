@@ -55,7 +55,7 @@ void gamemenu_click(Game& game, int32_t button) {
       break;
     case 1:
       if (game.level.nlevelfile.empty() || !game.hooks.continue_game) return;
-      start_loading(game);
+      // It shows its own loading frame.
       game.hooks.continue_game();
       break;
     case 2:
