@@ -7,6 +7,8 @@
 #include "game/flow/game_menu.h"
 #include "game/flow/main_menu.h"
 #include "game/flow/registration.h"
+#include "game/flow/saved_games.h"
+#include "game/scores/saved_game.h"
 #include "game/level/level_loading.h"
 #include "game/creatures/mesh_player.h"
 #include "support/recording_effects.h"
@@ -159,6 +161,39 @@ TEST_F(SceneSwitch, TheNextLevelIsSavedAndAFailedSaveDoesNotStopTheSwitch) {
   EXPECT_EQ(game->flow.nstate, StateAction);
   EXPECT_EQ(game->progress.nlevel, 2);
   EXPECT_EQ(game->progress.nscore.shown(), 777);
+  EXPECT_NE(mesh_player(*game), nullptr);
+}
+
+// A game saved as level 6 begins has world 2's challenge first, then level 6.
+TEST_F(SceneSwitch, AGameSavedAtAWorldsFirstLevelLoadsIntoItsChallenge) {
+  WriteLevel("Level\\tomb02-1");
+  int challenges = 0;
+  game->hooks.start_challenge = [&] { ++challenges; };
+  StartApp();
+  SavedGame g;
+  g.score = ProgressScore::kOffset + 4000;
+  g.level = 6;
+  g.maxhearts = 5;
+  g.hearts = 2;
+  g.maxammo = g.bullets = 8;
+  g.maxrockets = g.rockets = 2;
+  const auto bytes = encode_savedgame(g);
+  std::ofstream(dir + "INDY.sav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 48);
+  game->files.InvalidateCache();
+  game->level.nlevelfile = "INDY";
+  continue_game(*game);
+  EXPECT_EQ(challenges, 1);
+  EXPECT_EQ(game->flow.nstate, StateChallenge);
+  EXPECT_EQ(game->progress.splayername, "INDY");
+  EXPECT_EQ(game->progress.nwelt, 2);
+  EXPECT_EQ(game->progress.nlevel, 6);
+  EXPECT_EQ(game->progress.nhearts, 5);
+  EXPECT_EQ(game->progress.nscore.shown(), 4000);
+  game->flow.nprevstate = StateChallenge;
+  game->flow.nnextstate = StateAction;
+  change_scene(*game);
+  EXPECT_EQ(game->flow.nstate, StateAction);
+  EXPECT_EQ(game->progress.nlevel, 6);
   EXPECT_NE(mesh_player(*game), nullptr);
 }
 
