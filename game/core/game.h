@@ -7,6 +7,7 @@
 #include "game/core/billboards.h"
 #include "game/core/bullet_state.h"
 #include "game/core/button_state.h"
+#include "game/core/challenge_state.h"
 #include "game/core/error_log.h"
 #include "game/core/fixture_state.h"
 #include "game/core/flow_vars.h"
@@ -66,6 +67,7 @@ struct Game {
   HudState hud;
   ActionState action;
   RoundState round;
+  ChallengeState challenge;
   PlayerAssets player;
   SceneLightState scenelights;
   ViewRange view;

@@ -53,6 +53,7 @@ Fields read_fields(Game& game, int64_t steps) {
   if (MeshPlayer* p = mesh_player(game)) {
     f.x = p->x;
     f.y = p->y;
+    f.z = p->z;
     f.cellx = cell_of(p->x);
     f.celly = cell_of(p->y);
     f.anim = status_name(p->status);
@@ -78,7 +79,7 @@ Fields read_fields(Game& game, int64_t steps) {
 std::string fields_json(const Fields& f) {
   std::ostringstream o;
   o << "{\"state\":\"" << state_name(f.state) << "\",\"world\":" << f.world << ",\"level\":" << f.level
-    << ",\"cell\":[" << f.cellx << "," << f.celly << "],\"x\":" << Num(f.x) << ",\"y\":" << Num(f.y)
+    << ",\"cell\":[" << f.cellx << "," << f.celly << "],\"x\":" << Num(f.x) << ",\"y\":" << Num(f.y) << ",\"z\":" << Num(f.z)
     << ",\"anim\":\"" << f.anim << "\",\"hearts\":" << f.hearts << ",\"ammo\":" << f.ammo
     << ",\"rockets\":" << f.rockets << ",\"score\":" << f.score << ",\"key\":" << (f.key ? "true" : "false")
     << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items
@@ -131,6 +132,7 @@ bool field_holds(const Fields& f, const std::string& field, int opi, const std::
   else if (field == "level") lhs = f.level;
   else if (field == "x") lhs = f.x;
   else if (field == "y") lhs = f.y;
+  else if (field == "z") lhs = f.z;
   else if (field == "hearts") lhs = f.hearts;
   else if (field == "ammo") lhs = f.ammo;
   else if (field == "rockets") lhs = f.rockets;

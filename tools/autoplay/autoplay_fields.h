@@ -12,7 +12,7 @@ struct Fields {
   int state = 0;
   int world = 0, level = 0;
   int cellx = 0, celly = 0;
-  double x = 0, y = 0;
+  double x = 0, y = 0, z = 0;  // z: the player's depth (the challenge runner's distance)
   std::string anim;
   int hearts = 0, ammo = 0, rockets = 0, score = 0;
   bool key = false, rune = false;

@@ -154,12 +154,27 @@ bool parse_script(const std::string& text, const KeyBindings& keys, std::vector<
       if (args.size() != 1 || !n(0, c.a) || c.a < 0) return fail("wait N");
     } else if (word == "until") {
       c.kind = Command::Until;
-      if (args.empty() || (c.a = state_number(args[0])) < 0) return fail("unknown state");
+      if (args.empty()) return fail("until STATE [within N]");
+      size_t rest = 1;
+      if ((c.a = state_number(args[0])) < 0) {
+        // until FIELD OP VALUE: a goal on one of the fields of `expect`.
+        if (args.size() < 3 || !ParseOp(args[1], c.op)) return fail("unknown state");
+        c.onField = true;
+        c.value = args[2];
+        rest = 3;
+      }
       c.text = args[0];
-      if (args.size() == 3 && args[1] == "within") {
-        if (!n(2, c.within) || c.within < 0) return fail("within N");
-      } else if (args.size() != 1) {
-        return fail("until STATE [within N]");
+      if (args.size() == rest + 2 && args[rest] == "within") {
+        if (!n(rest + 1, c.within) || c.within < 0) return fail("within N");
+      } else if (args.size() != rest) {
+        return fail("until STATE|FIELD OP VALUE [within N]");
+      }
+    } else if (word == "challenge") {
+      c.kind = Command::Challenge;
+      if (args.size() == 2 && args[0] == "within") {
+        if (!n(1, c.within) || c.within < 0) return fail("within N");
+      } else if (!args.empty()) {
+        return fail("challenge [within N]");
       }
     } else if (word == "shot") {
       c.kind = Command::Shot;
