@@ -85,6 +85,8 @@ void do_challenge(Game& game) {
       f.bolleaving = true;
     }
     if (f.bolleaving && game.progress.nhearts > 0) {
+      // The run's end froze the game; the tomb starts moving.
+      game.round.bolfrozen = false;
       f.nprevstate = StateChallenge;
       f.nnextstate = StateAction;
       change_scene(game);

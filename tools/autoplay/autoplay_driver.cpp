@@ -72,7 +72,7 @@ public:
     // Every expect must name a field and a value of its kind before anything runs.
     for (const Command& c : script) {
       bool holds = false;
-      if ((c.kind == Command::Expect || (c.kind == Command::Until && c.onField)) && !field_holds(Fields{}, c.text, int(c.op), c.value, holds, &why)) {
+      if ((c.kind == Command::Expect || c.onField) && !field_holds(Fields{}, c.text, int(c.op), c.value, holds, &why)) {
         m_Err << "pelmora-autoplay: bad script: line " << c.line << ": " << why << "\n";
         return 2;
       }
@@ -259,9 +259,14 @@ private:
                              " steps, not " + c.text);
         return 0;
       }
+      case Command::Set:
+        g.progress.nhearts = c.a;
+        return 0;
       case Command::Challenge: {
         // Plays the challenge run: fire at the start prompt, then steers round what lies
-        // ahead and jumps the rollers, until the run hands over (or the steps run out).
+        // ahead and jumps the rollers (with `seek`, into them), until the run hands over or
+        // ends, the `until` goal holds or the steps run out. The script's next goal
+        // (`until StateAction`, `expect ...`) says whether that was what it wanted.
         const KeyBindings keys;
         bool left = false, right = false, fire = false;
         auto press = [&](bool& held, bool want, int dik) {
@@ -270,10 +275,15 @@ private:
           held = want;
         };
         const int64_t target = m_Steps + c.within;
-        for (int64_t guard = 0; g.flow.nstate == StateChallenge && m_Steps < target && !m_Ended &&
+        auto stop = [&] {
+          bool holds = false;
+          if (c.onField) field_holds(read_fields(g, m_Steps), c.text, int(c.op), c.value, holds, nullptr);
+          return holds;
+        };
+        for (int64_t guard = 0; g.flow.nstate == StateChallenge && m_Steps < target && !m_Ended && !stop() &&
                                 guard < 2 * c.within + 100;
              ++guard) {
-          const ChallengeSteer st = steer_challenge(g);
+          const ChallengeSteer st = steer_challenge(g, c.a == 1);
           press(left, st.left, keys.left);
           press(right, st.right, keys.right);
           press(fire, st.fire, keys.fire);
@@ -283,8 +293,6 @@ private:
         press(right, false, keys.right);
         press(fire, false, keys.fire);
         Tick();
-        if (g.flow.nstate == StateChallenge)
-          return Fail(c, "challenge still running after " + std::to_string(c.within) + " steps");
         return 0;
       }
       case Command::Shot: {

@@ -72,6 +72,9 @@ Fields read_fields(Game& game, int64_t steps) {
       f.mons.push_back({m->ntyp, m->x, m->y, m->z});
     }
   f.items = Count(game, ArtItem);
+  if (game.bonusengine && game.flow.nstate == StateChallenge)
+    for (TG2GroupItem* e : entities_of(*game.bonusengine, ArtFallStein))
+      if (!e->Dead()) ++f.stones;
   f.steps = steps;
   return f;
 }
@@ -82,7 +85,7 @@ std::string fields_json(const Fields& f) {
     << ",\"cell\":[" << f.cellx << "," << f.celly << "],\"x\":" << Num(f.x) << ",\"y\":" << Num(f.y) << ",\"z\":" << Num(f.z)
     << ",\"anim\":\"" << f.anim << "\",\"hearts\":" << f.hearts << ",\"ammo\":" << f.ammo
     << ",\"rockets\":" << f.rockets << ",\"score\":" << f.score << ",\"key\":" << (f.key ? "true" : "false")
-    << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items
+    << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items << ",\"stones\":" << f.stones
     << ",\"steps\":" << f.steps << ",\"mons\":[";
   for (size_t i = 0; i < f.mons.size(); ++i) {
     const Fields::Monster& m = f.mons[i];
@@ -141,6 +144,7 @@ bool field_holds(const Fields& f, const std::string& field, int opi, const std::
   else if (field == "rune") lhs = f.rune;
   else if (field == "monsters") lhs = f.monsters;
   else if (field == "items") lhs = f.items;
+  else if (field == "stones") lhs = f.stones;
   else if (field == "steps") lhs = double(f.steps);
   else return bad("unknown field " + field);
   holds = compare(lhs, op, rhs);

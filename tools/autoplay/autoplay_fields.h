@@ -17,6 +17,7 @@ struct Fields {
   int hearts = 0, ammo = 0, rockets = 0, score = 0;
   bool key = false, rune = false;
   int monsters = 0, items = 0;
+  int stones = 0;  // rolling stones on the challenge track
   // Where each live monster is, in list order: its type and position, so a run can
   // follow every kind from step to step.
   struct Monster {

@@ -169,12 +169,28 @@ bool parse_script(const std::string& text, const KeyBindings& keys, std::vector<
       } else if (args.size() != rest) {
         return fail("until STATE|FIELD OP VALUE [within N]");
       }
+    } else if (word == "set") {
+      c.kind = Command::Set;
+      if (args.size() != 2 || args[0] != "hearts" || !n(1, c.a) || c.a < 1 || c.a > 8) return fail("set hearts N (1..8)");
+      c.text = args[0];
     } else if (word == "challenge") {
       c.kind = Command::Challenge;
-      if (args.size() == 2 && args[0] == "within") {
-        if (!n(1, c.within) || c.within < 0) return fail("within N");
-      } else if (!args.empty()) {
-        return fail("challenge [within N]");
+      size_t at = 0;
+      if (at < args.size() && args[at] == "seek") {
+        c.a = 1;
+        ++at;
+      }
+      if (at < args.size() && args[at] == "until") {
+        if (args.size() < at + 4 || !ParseOp(args[at + 2], c.op)) return fail("challenge ... until FIELD OP VALUE");
+        c.onField = true;
+        c.text = args[at + 1];
+        c.value = args[at + 3];
+        at += 4;
+      }
+      if (args.size() == at + 2 && args[at] == "within") {
+        if (!n(at + 1, c.within) || c.within < 0) return fail("within N");
+      } else if (args.size() != at) {
+        return fail("challenge [seek] [until FIELD OP VALUE] [within N]");
       }
     } else if (word == "shot") {
       c.kind = Command::Shot;

@@ -19,7 +19,7 @@ constexpr float kSameLane = 0.8f;
 
 }  // namespace
 
-ChallengeSteer steer_challenge(Game& game) {
+ChallengeSteer steer_challenge(Game& game, bool seek) {
   ChallengeSteer s;
   if (!game.challenge.schallengestart.empty()) {
     s.fire = true;
@@ -39,7 +39,7 @@ ChallengeSteer steer_challenge(Game& game) {
       if (e->nart == ArtFallStein && ahead > -0.5f && ahead < kStoneAhead) sc += 100;
       else if (e->nart == ArtFalle && ahead > -0.6f && ahead < kLookAhead) sc += e->ntyp >= 10 ? 10 : 100;
       else if (e->nart == ArtItem && ahead > 0 && ahead < kLookAhead + 2) sc -= 2;
-      if (e->nart == ArtFalle && e->ntyp >= 10 && ahead > 0 && ahead < kJumpAhead &&
+      if (!seek && e->nart == ArtFalle && e->ntyp >= 10 && ahead > 0 && ahead < kJumpAhead &&
           std::fabs(e->x - p->x) < kSameLane)
         s.fire = true;
     }
@@ -48,7 +48,7 @@ ChallengeSteer steer_challenge(Game& game) {
   int best = here;
   float bestScore = 1e9f;
   for (int lane = first; lane <= last && lane - first < 16; ++lane) {
-    const float sc = score[lane - first] + 1.5f * float(std::abs(lane - here)) + 0.3f * std::fabs(float(lane) - 50.0f);
+    const float sc = (seek ? -score[lane - first] : score[lane - first]) + 1.5f * float(std::abs(lane - here)) + 0.3f * std::fabs(float(lane) - 50.0f);
     if (sc < bestScore) bestScore = sc, best = lane;
   }
   // A heading toward the lane's centre (left turns toward +x).

@@ -10,6 +10,7 @@ namespace autoplay {
 struct ChallengeSteer {
   bool left = false, right = false, fire = false;
 };
-ChallengeSteer steer_challenge(Game& game);
+// `seek`: the other way round, into the traps and stones and never jumping (to lose).
+ChallengeSteer steer_challenge(Game& game, bool seek = false);
 
 }  // namespace autoplay
