@@ -28,7 +28,7 @@ void add_trap(Game& game, int32_t typ, int32_t z, int32_t lane) {
 
 }  // namespace
 
-void free_bonusengine(Game& game) {
+void clear_challenge_group(Game& game) {
   if (!game.bonusengine) return;
   try {
     game.bonusengine->FreeItems();
@@ -40,7 +40,7 @@ void free_bonusengine(Game& game) {
 
 void init_challengelevel(Game& game) {
   guard(game.errorlog, "Error init challenge level", [&] {
-    free_bonusengine(game);
+    clear_challenge_group(game);
     const int32_t nlevel = game.progress.nlevel;
     RoundState& r = game.round;
     r.nbonusminx = float(kLaneFirst);

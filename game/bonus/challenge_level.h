@@ -58,4 +58,4 @@ void load_challengedata(Game& game);
 void challenge_spawn(Game& game);
 
 // Frees the items of `bonusengine` (a failure replaces it by an empty group).
-void free_bonusengine(Game& game);
+void clear_challenge_group(Game& game);

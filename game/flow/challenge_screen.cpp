@@ -53,7 +53,7 @@ void start_challenge(Game& game) {
     FlowVars& f = game.flow;
     f.bolscreenstarted = false;
     if (game.settings.Particles) game.fx().clear_particles();
-    free_bonusengine(game);
+    clear_challenge_group(game);
     clear_buttons(game);
     game.challenge.schallengestart = get_text(game, "Start");
     add_button(game, game.challenge.schallengestart, -1, false, true, 1, 1, 400, 330);
