@@ -9,6 +9,7 @@
 #include "game/core/bullet_state.h"
 #include "game/core/button_state.h"
 #include "game/core/chooser_state.h"
+#include "game/core/challenge_state.h"
 #include "game/core/error_log.h"
 #include "game/core/fixture_state.h"
 #include "game/core/flow_vars.h"
@@ -70,6 +71,7 @@ struct Game {
   RoundState round;
   // The level tally and the crematory.
   BonusState bonus;
+  ChallengeState challenge;
   PlayerAssets player;
   SceneLightState scenelights;
   ViewRange view;

@@ -36,3 +36,9 @@ bool CheckBonusBullets(Game& game, KRSprite& m);
 bool CheckMonsterBonus(Game& game, KRSprite& m);
 // The bonus-level player's contacts (items, monsters) for one update step.
 void CheckItemsBonus(Game& game);
+
+// The challenge runner's contacts for one update step, walking `bonusengine` in list
+// order: a rolling stone or a trap that can hurt him costs a heart (and makes the stone
+// or trap harmless for a while); an item is taken for its points. True when something
+// was touched.
+bool check_playerchallenge(Game& game);

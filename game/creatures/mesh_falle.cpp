@@ -115,6 +115,32 @@ int32_t hit_dirt_count(int32_t fps) { return std::clamp(fps + 1, 1, kHitDirtMax)
 
 MeshFalle::MeshFalle(Game& g, TG2Group* group) : KRSprite(g, group) { set_art(ArtFalle); }
 
+MeshFalle* add_challengefalle(Game& game, int32_t typ, float nz, float nx, TG2MeshInst* roller) {
+  if (typ < 0) {
+    game.write_errorlog("Error creating bonustrap");
+    return nullptr;
+  }
+  return spawn_entity<MeshFalle>(game, EntityGroup::Bonus, "Error creating bonustrap", [&](MeshFalle& t) {
+    const bool isroller = typ >= FalleDragon;
+    setup(game, t, nx, 0, isroller ? FalleDragon : typ);
+    t.ntyp = typ;
+    // On the track only spikes and saws move and only the shooters fire; a roller lies
+    // across its lane and does neither.
+    t.bolhochrunter = typ == FalleSpikesUp || typ == FalleSpikesDown || typ == FalleSawUp || typ == FalleSawDown;
+    t.bolshoot = !isroller && (typ == FalleCobraLeft || typ == FalleCobraRight || (typ >= FalleIslandLeft && typ <= FalleTwinRight));
+    if (isroller) {
+      t.mesh = roller;
+      t.nrotatey = 0;
+      t.nrotatez = 0;
+      if (!roller) game.write_errorlog("Mesh NIL in add_challengefalle");
+      t.sanim.clear();
+      t.pose_mesh(t.sanim, 0);
+    }
+    t.z = nz;
+    t.richt = keine;
+  });
+}
+
 MeshFalle* add_falle(Game& game, float nx, float ny, int32_t typ) {
   if (typ < 0 || typ >= kFalleTypes) {
     game.write_errorlog("Error creating trap");
@@ -154,9 +180,13 @@ void MeshFalle::Hit(int32_t nhitArt) {
 
 void MeshFalle::destroy() {
   Die();
-  const int cx = int(Round(xorig)), cy = int(Round(yorig));
-  game.level.levelmitte.set(cx, cy, 0);
-  if (game.level.levelhinten.at(cx, cy) == tile::kOccupied) game.level.levelhinten.set(cx, cy, 0);
+  // A trap of the challenge track has no cell in the tomb's grid (which already holds
+  // the level the run leads into).
+  if (game.flow.nstate != StateChallenge) {
+    const int cx = int(Round(xorig)), cy = int(Round(yorig));
+    game.level.levelmitte.set(cx, cy, 0);
+    if (game.level.levelhinten.at(cx, cy) == tile::kOccupied) game.level.levelhinten.set(cx, cy, 0);
+  }
   for (int i = 0; i < kDestroySmoke; ++i)
     smoke(game, x - 0.4f + game.Random(8) / 10.0f, y + game.Random(8) / 10.0f, z);
   if (ntyp != FalleMonsterBase) return;

@@ -90,6 +90,11 @@ private:
 // or for a type outside 0..11.
 MeshFalle* add_falle(Game& game, float nx, float ny, int32_t typ);
 
+// A trap of the challenge track in `bonusengine` at lane nx, depth nz: spikes, saws and
+// shooters as in the tombs, and for type 10 (and above) a roller (`roller`, its model)
+// lying across the lane. Nothing while `bonusengine` is locked.
+MeshFalle* add_challengefalle(Game& game, int32_t typ, float nz, float nx, TG2MeshInst* roller);
+
 // The fixtures' models: the game data (`world` false), or the pieces of the current world
 // (island head, monster base, breakable wall, rune), which replace the last world's.
 void load_fixture_meshes(Game& game, bool world);

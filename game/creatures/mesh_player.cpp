@@ -503,6 +503,7 @@ void MeshPlayer::challenge_steer(float dt) {
     set_playeranim(true);
     game.fx().play_sfx(SfxJump, x, y, z);
   }
+  check_playerchallenge(game);
 }
 
 // --- hits ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "engine/g2_group.h"
 #include "engine/g2_input.h"
+#include "game/bonus/challenge_render.h"
 #include "game/core/game.h"
 #include "game/core/game_input.h"
 #include "game/core/game_text.h"
@@ -41,6 +42,7 @@ void leave(Game& game) {
   MeshPlayer* player = mesh_player(game);
   if (from_challenge(game)) {
     if (player) player->status = rennen;
+    if (f.nstate == StateNameEntry) set_buttonvisible(game, 1, false);
     set_ambient(game, StateChallenge);
     f.nstate = StateChallenge;
   } else {
@@ -80,7 +82,10 @@ void draw_tomb(Game& game, MeshPlayer* player) {
 
 // The challenge track's entities seen from just behind and above the hero.
 void draw_challenge(Game& game, MeshPlayer* player) {
-  if (player) set_camera(game, {player->x, player->y + 1, player->z + 3}, {player->x, player->y, player->z});
+  if (player) {
+    set_camera(game, {player->x, player->y + 1, player->z + 3}, {player->x, player->y, player->z});
+    render_challengelevel(game, player->z, player->x);
+  }
   if (!game.bonusengine) {
     game.bonusengine = std::make_unique<TG2Group>();
     game.write_errorlog("bonusengine is nil in levelup");
@@ -96,6 +101,8 @@ void draw_nameprompt(Game& game) {
   draw_text(game, get_text(game, "Press Return or Escape to confirm."), true, 0.3f, 184, 0);
   const bool cursor = int64_t(std::floor(game.clock.nroundtime * 10)) % 2 == 0;
   draw_text(game, game.progress.splayername + (cursor ? "|" : ""), false, 0.3f, 298, 410);
+  if (game.challenge.bolsaveexists)
+    draw_text(game, get_text(game, "Attention: A saved game with that name already exists"), true, 0.3f, 394, 0);
   draw_text(game, get_text(game, "Press ESC to exit"), true, 0.3f, 720, 0);
 }
 

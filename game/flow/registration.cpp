@@ -5,6 +5,8 @@
 #include "game/flow/action_round.h"
 #include "game/flow/bonus_tally_screen.h"
 #include "game/bonus/bonus_tally.h"
+#include "game/bonus/challenge_level.h"
+#include "game/flow/challenge_screen.h"
 #include "game/flow/change_scene.h"
 #include "game/flow/live_effects.h"
 #include "game/flow/loading_screen.h"
@@ -67,7 +69,11 @@ void register_game(Game& game) {
     set_viewrange(game, false);
   };
   game.hooks.render_level = [&game](float x, float y) { render_level(game, x, y); };
-  game.hooks.set_lights = [&game](float x, float y) { set_lights(game, x, y); };
+  // On the challenge track an entity's (x, y) is its lane and depth.
+  game.hooks.set_lights = [&game](float x, float y) {
+    if (game.flow.nstate == StateChallenge || game.flow.nstate == StateNameEntry) set_challengelights(game, x, y);
+    else set_lights(game, x, y);
+  };
   game.hooks.render_levelup = [&game](float x, float y, float z) { render_levelup(game, x, y, z); };
   game.hooks.set_viewrange = [&game](bool wholelevel) { set_viewrange(game, wholelevel); };
   // Particles and billboards go after the entities, particles first; billboards are
@@ -86,6 +92,11 @@ void register_game(Game& game) {
     game.hooks.advance_buttons = [&game](const StepTime& s) { update_buttons(game, s.dt); };
   game.screens.Set(StateLevelUp, do_levelup);
   game.screens.Set(StateNameEntry, do_levelup);
+
+  game.screens.Set(StateChallenge, do_challenge);
+  game.hooks.start_challenge = [&game] { start_challenge(game); };
+  game.hooks.challenge_prompt = [&game] { return challenge_prompt(game); };
+  game.hooks.challenge_spawn = [&game] { challenge_spawn(game); };
 
   game.screens.Set(StateAction, do_action);
   game.screens.Set(StateBonusTally, do_bonus);

@@ -12,5 +12,7 @@ void start_game(Game& game) {
     game.progress.nlevel = 0;
     // Ranks are announced afresh in every game (high-score places are not).
     game.score.nlastrank = 0;
+    // The spoken instructions of the first run are heard again.
+    game.challenge.bolvoice1 = game.challenge.bolvoice2 = false;
   });
 }

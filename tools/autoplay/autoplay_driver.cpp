@@ -17,6 +17,7 @@
 #include "platform/image_io.h"
 #include "platform/key_codes.h"
 #include "tools/autoplay/autoplay_fields.h"
+#include "tools/autoplay/autoplay_steer.h"
 #include "tools/autoplay/autoplay_script.h"
 
 namespace autoplay {
@@ -71,7 +72,7 @@ public:
     // Every expect must name a field and a value of its kind before anything runs.
     for (const Command& c : script) {
       bool holds = false;
-      if (c.kind == Command::Expect && !field_holds(Fields{}, c.text, int(c.op), c.value, holds, &why)) {
+      if ((c.kind == Command::Expect || c.onField) && !field_holds(Fields{}, c.text, int(c.op), c.value, holds, &why)) {
         m_Err << "pelmora-autoplay: bad script: line " << c.line << ": " << why << "\n";
         return 2;
       }
@@ -237,12 +238,61 @@ private:
         return 0;
       case Command::Until: {
         const int64_t target = m_Steps + c.within;
+        if (c.onField) {
+          auto reached = [&] {
+            bool holds = false;
+            field_holds(read_fields(g, m_Steps), c.text, int(c.op), c.value, holds, nullptr);
+            return holds;
+          };
+          for (int64_t guard = 0; !reached() && m_Steps < target && !m_Ended && guard < 2 * c.within + 100; ++guard)
+            Tick();
+          if (!reached())
+            return Fail(c, "until " + c.text + " " + c.value + " not reached after " + std::to_string(c.within) +
+                               " steps (is " + fields_json(read_fields(g, m_Steps)) + ")");
+          return 0;
+        }
         for (int64_t guard = 0; g.flow.nstate != c.a && m_Steps < target && !m_Ended && guard < 2 * c.within + 100;
              ++guard)
           Tick();
         if (g.flow.nstate != c.a)
           return Fail(c, std::string("state ") + state_name(g.flow.nstate) + " after " + std::to_string(c.within) +
                              " steps, not " + c.text);
+        return 0;
+      }
+      case Command::Set:
+        g.progress.nhearts = c.a;
+        return 0;
+      case Command::Challenge: {
+        // Plays the challenge run: fire at the start prompt, then steers round what lies
+        // ahead and jumps the rollers (with `seek`, into them), until the run hands over or
+        // ends, the `until` goal holds or the steps run out. The script's next goal
+        // (`until StateAction`, `expect ...`) says whether that was what it wanted.
+        const KeyBindings keys;
+        bool left = false, right = false, fire = false;
+        auto press = [&](bool& held, bool want, int dik) {
+          if (held == want) return;
+          Inject(KeyEvent(uint8_t(dik), want));
+          held = want;
+        };
+        const int64_t target = m_Steps + c.within;
+        auto stop = [&] {
+          bool holds = false;
+          if (c.onField) field_holds(read_fields(g, m_Steps), c.text, int(c.op), c.value, holds, nullptr);
+          return holds;
+        };
+        for (int64_t guard = 0; g.flow.nstate == StateChallenge && m_Steps < target && !m_Ended && !stop() &&
+                                guard < 2 * c.within + 100;
+             ++guard) {
+          const ChallengeSteer st = steer_challenge(g, c.a == 1);
+          press(left, st.left, keys.left);
+          press(right, st.right, keys.right);
+          press(fire, st.fire, keys.fire);
+          Tick();
+        }
+        press(left, false, keys.left);
+        press(right, false, keys.right);
+        press(fire, false, keys.fire);
+        Tick();
         return 0;
       }
       case Command::Shot: {

@@ -53,6 +53,7 @@ Fields read_fields(Game& game, int64_t steps) {
   if (MeshPlayer* p = mesh_player(game)) {
     f.x = p->x;
     f.y = p->y;
+    f.z = p->z;
     f.cellx = cell_of(p->x);
     f.celly = cell_of(p->y);
     f.anim = status_name(p->status);
@@ -71,6 +72,9 @@ Fields read_fields(Game& game, int64_t steps) {
       f.mons.push_back({m->ntyp, m->x, m->y, m->z});
     }
   f.items = Count(game, ArtItem);
+  if (game.bonusengine && game.flow.nstate == StateChallenge)
+    for (TG2GroupItem* e : entities_of(*game.bonusengine, ArtFallStein))
+      if (!e->Dead()) ++f.stones;
   f.steps = steps;
   return f;
 }
@@ -78,10 +82,10 @@ Fields read_fields(Game& game, int64_t steps) {
 std::string fields_json(const Fields& f) {
   std::ostringstream o;
   o << "{\"state\":\"" << state_name(f.state) << "\",\"world\":" << f.world << ",\"level\":" << f.level
-    << ",\"cell\":[" << f.cellx << "," << f.celly << "],\"x\":" << Num(f.x) << ",\"y\":" << Num(f.y)
+    << ",\"cell\":[" << f.cellx << "," << f.celly << "],\"x\":" << Num(f.x) << ",\"y\":" << Num(f.y) << ",\"z\":" << Num(f.z)
     << ",\"anim\":\"" << f.anim << "\",\"hearts\":" << f.hearts << ",\"ammo\":" << f.ammo
     << ",\"rockets\":" << f.rockets << ",\"score\":" << f.score << ",\"key\":" << (f.key ? "true" : "false")
-    << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items
+    << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items << ",\"stones\":" << f.stones
     << ",\"steps\":" << f.steps << ",\"mons\":[";
   for (size_t i = 0; i < f.mons.size(); ++i) {
     const Fields::Monster& m = f.mons[i];
@@ -131,6 +135,7 @@ bool field_holds(const Fields& f, const std::string& field, int opi, const std::
   else if (field == "level") lhs = f.level;
   else if (field == "x") lhs = f.x;
   else if (field == "y") lhs = f.y;
+  else if (field == "z") lhs = f.z;
   else if (field == "hearts") lhs = f.hearts;
   else if (field == "ammo") lhs = f.ammo;
   else if (field == "rockets") lhs = f.rockets;
@@ -139,6 +144,7 @@ bool field_holds(const Fields& f, const std::string& field, int opi, const std::
   else if (field == "rune") lhs = f.rune;
   else if (field == "monsters") lhs = f.monsters;
   else if (field == "items") lhs = f.items;
+  else if (field == "stones") lhs = f.stones;
   else if (field == "steps") lhs = double(f.steps);
   else return bad("unknown field " + field);
   holds = compare(lhs, op, rhs);

@@ -12,11 +12,12 @@ struct Fields {
   int state = 0;
   int world = 0, level = 0;
   int cellx = 0, celly = 0;
-  double x = 0, y = 0;
+  double x = 0, y = 0, z = 0;  // z: the player's depth (the challenge runner's distance)
   std::string anim;
   int hearts = 0, ammo = 0, rockets = 0, score = 0;
   bool key = false, rune = false;
   int monsters = 0, items = 0;
+  int stones = 0;  // rolling stones on the challenge track
   // Where each live monster is, in list order: its type and position, so a run can
   // follow every kind from step to step.
   struct Monster {

@@ -154,12 +154,43 @@ bool parse_script(const std::string& text, const KeyBindings& keys, std::vector<
       if (args.size() != 1 || !n(0, c.a) || c.a < 0) return fail("wait N");
     } else if (word == "until") {
       c.kind = Command::Until;
-      if (args.empty() || (c.a = state_number(args[0])) < 0) return fail("unknown state");
+      if (args.empty()) return fail("until STATE [within N]");
+      size_t rest = 1;
+      if ((c.a = state_number(args[0])) < 0) {
+        // until FIELD OP VALUE: a goal on one of the fields of `expect`.
+        if (args.size() < 3 || !ParseOp(args[1], c.op)) return fail("unknown state");
+        c.onField = true;
+        c.value = args[2];
+        rest = 3;
+      }
       c.text = args[0];
-      if (args.size() == 3 && args[1] == "within") {
-        if (!n(2, c.within) || c.within < 0) return fail("within N");
-      } else if (args.size() != 1) {
-        return fail("until STATE [within N]");
+      if (args.size() == rest + 2 && args[rest] == "within") {
+        if (!n(rest + 1, c.within) || c.within < 0) return fail("within N");
+      } else if (args.size() != rest) {
+        return fail("until STATE|FIELD OP VALUE [within N]");
+      }
+    } else if (word == "set") {
+      c.kind = Command::Set;
+      if (args.size() != 2 || args[0] != "hearts" || !n(1, c.a) || c.a < 1 || c.a > 8) return fail("set hearts N (1..8)");
+      c.text = args[0];
+    } else if (word == "challenge") {
+      c.kind = Command::Challenge;
+      size_t at = 0;
+      if (at < args.size() && args[at] == "seek") {
+        c.a = 1;
+        ++at;
+      }
+      if (at < args.size() && args[at] == "until") {
+        if (args.size() < at + 4 || !ParseOp(args[at + 2], c.op)) return fail("challenge ... until FIELD OP VALUE");
+        c.onField = true;
+        c.text = args[at + 1];
+        c.value = args[at + 3];
+        at += 4;
+      }
+      if (args.size() == at + 2 && args[at] == "within") {
+        if (!n(at + 1, c.within) || c.within < 0) return fail("within N");
+      } else if (args.size() != at) {
+        return fail("challenge [seek] [until FIELD OP VALUE] [within N]");
       }
     } else if (word == "shot") {
       c.kind = Command::Shot;

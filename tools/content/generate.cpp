@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "tools/content/challenge_data.h"
 #include "tools/content/content_tree.h"
 #include "tools/content/editor_assets.h"
 #include "tools/content/fonts.h"
@@ -39,6 +40,7 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
     for (const WorldStyle& w : Worlds()) WriteWorld(tree, w);
   });
   stage("game data", [&] { WriteGameData(tree); });
+  stage("challenge", [&] { WriteChallengeData(tree); });
   stage("monsters", [&] { WriteMonsters(tree); });
   stage("sounds", [&] { WriteSounds(tree); });
   stage("music", [&] { WriteMusic(tree); });

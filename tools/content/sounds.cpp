@@ -22,10 +22,10 @@ struct VoiceLine {
 };
 // Effects 47, 48 and 49.
 const VoiceLine kVoiceLines[3] = {
-    {"Run! Jump over the rolling stones!", "Lauf! Spring über die rollenden Steine!"},
+    {"Move left or right to avoid the obstacles!", "Weiche den Hindernissen nach links und rechts aus!"},
     {"This tomb hides old treasures. Find the key and the way out!",
      "Dieses Grab birgt alte Schätze. Finde den Schlüssel und den Ausgang!"},
-    {"Duck under the stones and keep on running!", "Duck dich unter den Steinen und lauf weiter!"},
+    {"Press fire to jump, and down to duck!", "Feuer springt, nach unten duckst du dich!"},
 };
 
 // Stone dragged over stone: low grinding noise that judders, with a rumble under it.

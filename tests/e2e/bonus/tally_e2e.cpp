@@ -98,8 +98,8 @@ TEST_F(TallyE2E, TombOneGoesThroughTheTallyIntoLevelTwo) {
   EXPECT_EQ(log.find("Error in bonus scene"), std::string::npos);
 }
 
-// A new game as a player starts one: StartGame and NewGame in the menus, the same moves to
-// the exit, the tally, level 2.
+// A new game as a player starts one: StartGame and NewGame in the menus, the name prompt and
+// world 1's run, the way to the exit, the tally, level 2.
 TEST_F(TallyE2E, ANewGameFromTheMenusReachesLevelTwo) {
   std::string log, trace;
   const std::string script =
@@ -108,10 +108,13 @@ TEST_F(TallyE2E, ANewGameFromTheMenusReachesLevelTwo) {
       "click 500 250\n"  // StartGame
       "wait 30\n"
       "expect state == StateGameMenu\n"
-      "click 500 250\n"  // NewGame
+      "click 500 250\n" +  // NewGame: the briefing, the name prompt and world 1's run
+      Read(std::string(PELMORA_SOURCE_DIR) + "/tests/e2e/challenge/newgame_to_level1.txt") +
       "until StateAction within 2000\n"
       "expect level == 1\n" +
-      TombOneMoves() + kAfterTheExit;
+      // The run before the tomb leaves the game's dice elsewhere than `level 1 1` does, so the
+      // hand-timed play-through would meet the monsters at other places: the route by goals.
+      Read(std::string(PELMORA_SOURCE_DIR) + "/tests/e2e/bonus/tomb01-1_route.txt") + kAfterTheExit;
   const int code = RunDriver("newgame-tally", "320x240", script, log, trace);
   EXPECT_EQ(code, 0) << log;
   EXPECT_FALSE(FirstIn(trace, "\"state\":\"StateBonusTally\"", "score").empty());

@@ -65,7 +65,8 @@ TEST_P(MenusE2E, ThroughTheMenusAndQuit) {
       "shot " + out + "game_menu.png\n";
   if (run.intoLevel)
     script +=
-        "click 500 250\n"   // NewGame: the briefing and the challenge pass, into the level
+        "click 500 250\n" +  // NewGame: the briefing, the name prompt and world 1's run
+        Read(std::string(PELMORA_SOURCE_DIR) + "/tests/e2e/challenge/newgame_to_level1.txt") +
         "until StateAction within 2000\n"
         "wait 150\n"        // the hero steps in before he listens to keys
         "tap p\n"

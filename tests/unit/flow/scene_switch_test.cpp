@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow_fixture.h"
+#include "game/flow/name_entry.h"
 #include "game/core/settings.h"
 #include "game/flow/action_round.h"
 #include "game/flow/change_scene.h"
@@ -62,9 +63,19 @@ TEST_F(SceneSwitch, CutscenesEndOnceAndTheGameMovesOn) {
   EXPECT_EQ(game->progress.nwelt, 1);
   EXPECT_EQ(game->progress.nlevel, 1);
   EXPECT_EQ(mesh_player(*game), nullptr);
-  // "StartGame", "NewGame": the briefing ends at once and the level starts.
+  // "StartGame", "NewGame": the briefing ends at once, the name prompt opens over world
+  // 1's run, and once the runner is through the level starts.
   mainmenu_click(*game, 0);
   gamemenu_click(*game, 0);
+  Frames(5);
+  EXPECT_EQ(game->flow.nstate, StateNameEntry);
+  ASSERT_NE(mesh_player(*game), nullptr);
+  EXPECT_FLOAT_EQ(mesh_player(*game)->x, 50);
+  nameentry_key(*game, 13);
+  EXPECT_EQ(game->flow.nstate, StateChallenge);
+  EXPECT_EQ(game->progress.splayername, "Player 1");
+  game->challenge.schallengestart.clear();
+  mesh_player(*game)->z = 1.02f;
   Frames(5);
   EXPECT_EQ(game->flow.nstate, StateAction);
   EXPECT_EQ(game->progress.nlevel, 1);
