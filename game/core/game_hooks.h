@@ -47,7 +47,6 @@ struct GameHooks {
   std::function<void()> start_bonus;                        // the tally, or the crematory's start
   std::function<void()> enter_bonuslevel;                   // builds the crematory level
   std::function<void()> save_game;
-  std::function<void()> load_sfx;
   std::function<void()> start_high;                         // loads and shows the high scores
   std::function<void()> enterscore;                         // the name entry for a qualifying score
   std::function<bool()> start_sound;                        // false: no device, the run is silent
@@ -72,8 +71,6 @@ struct GameHooks {
   std::function<bool(int x, int y)> gate_locked;            // the gate at a cell is locked
   // The drawn cells: the whole level (the map view) or the window around the player.
   std::function<void(bool wholelevel)> set_viewrange;
-  // After points were added to the score: announcements and the rank it reaches.
-  std::function<void()> check_score;
   // Places the scene lights for an entity about to be drawn at tomb point (x, y).
   std::function<void(float x, float y)> set_lights;
   // Draws a level-up shrine at (x, y, z).

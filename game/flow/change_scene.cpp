@@ -88,7 +88,7 @@ void switch_body(Game& game) {
   }
   if (f.nnextstate == StateChallenge) {
     f.sloadheadline = get_text(game, "Loading SFX");
-    guard(game.errorlog, "Error loading Soundfiles menu", [&] { call_hook(game.hooks.load_sfx); });
+    guard(game.errorlog, "Error loading Soundfiles menu", [&] { game.sound.load_soundfx(GameSound::kEffectFile, GameSound::kEffectCount); });
     pump(game);
     if ((f.nprevstate != StateCutscene && f.nprevstate != StateMainMenu) || game.progress.nlevel > 1) {
       if (f.nprevstate != StateCutscene) {

@@ -174,7 +174,7 @@ void load_menudata(Game& game) {
   game.menu.bolmenudata = true;
   game.errorlog.marker("Start LoadMenuData");
   game.flow.sloadheadline = get_text(game, "Loading SFX");
-  guard(game.errorlog, "Error loading Soundfiles menu", [&] { call_hook(game.hooks.load_sfx); });
+  guard(game.errorlog, "Error loading Soundfiles menu", [&] { game.sound.load_soundfx(GameSound::kEffectFile, GameSound::kEffectCount); });
   game.flow.sloadheadline = get_text(game, "Loading Menu");
   if (game.flow.nstate == StateLoading) draw_loading(game);
   LoadingScope loading(game);
