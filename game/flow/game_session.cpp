@@ -82,6 +82,9 @@ bool GameSession::Start(std::string* error) {
   if (m_Options.width > 0 && m_Options.height > 0)
     g.settings.Resolution = std::to_string(m_Options.width) + "x" + std::to_string(m_Options.height);
   TG2CoreSetup setup;
+  // The engine log goes with the data, beside the error log: runs on their own data
+  // folders (the driver's --data) each keep their own.
+  setup.logPath = m_Options.baseDir + "G2Log.txt";
   setup.clock = &clock;
   setup.headerWindow = win;
   m_App = std::make_unique<TMyApp>(g, setup);
