@@ -66,7 +66,7 @@ void draw_inst(Game& game, TG2MeshInst* mesh, const TG2Mat& world, float lx, flo
   gfx->Transforms.SetW(0, world);
   gfx->Transforms.ApplyW(0);
   const uint8_t st = game.flow.nstate;
-  if (st != StateBonusLevel && st != StateChallenge && st != StateMap) call_hook(game.hooks.set_lights, lx, ly);
+  if (st != StateBonusLevel && st != StateChallenge && st != StateMap) call_hook(game, game.hooks.set_lights, lx, ly);
   mesh->Render(*game.res.meshrenderer, gfx->Transforms, gfx->Lights);
 }
 

@@ -471,7 +471,7 @@ void MeshPlayer::apply(const PlayerMoveOut& out) {
       case PlayerEventKind::LevelUp:
         reset_scenetime(game);
         f.nnextstate = StateAction;
-        call_hook(game.hooks.start_levelup);
+        call_hook(game, game.hooks.start_levelup);
         f.nstate = StateLevelUp;
         break;
       case PlayerEventKind::BonusExit:

@@ -98,7 +98,7 @@ void MeshPlayer::check_playeranim() {
       case rakete:
       case gewehrweg: to(Stehen); break;
       case sterben:
-        if (game.flow.nstate != StateGameOver && game.flow.nstate != StateMainMenu) call_hook(game.hooks.end_action);
+        if (game.flow.nstate != StateGameOver && game.flow.nstate != StateMainMenu) call_hook(game, game.hooks.end_action);
         break;
       default: nanimpos = float(nanimstart) * 10.0f; break;
     }
@@ -216,7 +216,7 @@ void MeshPlayer::Render(int32_t pass) {
     effects();
     // On the shop screen over the challenge run the hero stands in a shrine of his own.
     if (game.flow.nstate == StateLevelUp && game.flow.nnextstate == StateChallenge)
-      call_hook(game.hooks.render_levelup, x, y, z);
+      call_hook(game, game.hooks.render_levelup, x, y, z);
   });
 }
 
@@ -285,7 +285,7 @@ void MeshPlayer::draw(TG2MeshRenderer& renderer, TG2Graphics& g) {
     case TintNone: break;
   }
   const uint8_t state = game.flow.nstate;
-  if (state != StateBonusLevel && state != StateChallenge && state != StateMap) call_hook(game.hooks.set_lights, x, y);
+  if (state != StateBonusLevel && state != StateChallenge && state != StateMap) call_hook(game, game.hooks.set_lights, x, y);
   TG2Transforms& xf = gfx->Transforms;
   xf.SetW(0, world_matrix());
   xf.ApplyW(0);

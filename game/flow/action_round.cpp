@@ -31,7 +31,7 @@ void load_world(Game& game, const std::string& sWelt) {
   game.res.sWelt = sWelt;
   LoadingScope loading(game);
   if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
-  call_hook(game.hooks.load_leveldata, sWelt);
+  call_hook(game, game.hooks.load_leveldata, sWelt);
 }
 
 std::string welt_name(int32_t nwelt) { return "Welt" + std::to_string(nwelt); }
@@ -54,12 +54,12 @@ void draw_hints(Game& game, MeshPlayer* player) {
     }
     guard(game.errorlog, "Error rendering levelmap", [&] {
       const bool visible = std::fmod(t, 1.0) < 0.5;
-      call_hook(game.hooks.render_levelmap, level_place(lv), visible);
+      call_hook(game, game.hooks.render_levelmap, level_place(lv), visible);
     });
   } else if (player) {
     const int cx = cell_of(player->x), cy = cell_of(player->y);
     const uint8_t front = game.level.levelvorne.at(cx, cy);
-    const bool locked = game.hooks.gate_locked && game.hooks.gate_locked(cx, cy);
+    const bool locked = tor_locked(game, cx, cy);
     if (const char* hint = door_hint(front, game.level.levelmitte.at(cx, cy), locked))
       draw_text(game, get_text(game, hint), -1, 504, 0.4f);
   }
@@ -89,13 +89,13 @@ void draw_round(Game& game, MeshPlayer* player) {
 
   const float viewx = player ? player->x : a.ncamx;
   const float viewy = player ? float(player->yreihe) : a.ncamy;
-  call_hook(game.hooks.render_level, viewx, viewy);
+  call_hook(game, game.hooks.render_level, viewx, viewy);
   if (!game.engine) {
     game.engine = std::make_unique<TG2Group>();
     game.write_errorlog("engine is nil");
   }
   for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
-  call_hook(game.hooks.render_hud);
+  call_hook(game, game.hooks.render_hud);
   if (game.settings.FPS) draw_text(game, "FPS: " + std::to_string(engine_fps(game)), 10, 120, 0.5f);
 
   if (!game.level.bolUserLevel) draw_hints(game, player);

@@ -47,7 +47,7 @@ void place_camera_on_player(Game& game, float above) {
 void next_level(Game& game) {
   FlowVars& f = game.flow;
   game.progress.nlevel += 1;
-  call_hook(game.hooks.save_game);
+  call_hook(game, game.hooks.save_game);
   free_group(game, false);
   pump(game);
   start_action(game, false);
@@ -83,7 +83,7 @@ void back_from_crematory(Game& game) {
 void switch_body(Game& game) {
   FlowVars& f = game.flow;
   if (f.nnextstate == StateHighscores) {
-    call_hook(game.hooks.start_high);
+    call_hook(game, game.hooks.start_high);
     f.nstate = StateHighscores;
   }
   if (f.nnextstate == StateChallenge) {
@@ -96,7 +96,7 @@ void switch_body(Game& game) {
       } else {
         f.nprevstate = StateSwitching;
         game.progress.nlevel += 1;
-        call_hook(game.hooks.save_game);
+        call_hook(game, game.hooks.save_game);
         free_group(game, false);
         pump(game);
         start_action(game, false);
@@ -124,17 +124,17 @@ void switch_body(Game& game) {
     return;
   }
   if (f.nnextstate == StateBonusTally && f.nprevstate == StateAction) {
-    call_hook(game.hooks.start_bonus);
+    call_hook(game, game.hooks.start_bonus);
     f.nstate = StateBonusTally;
   } else if (f.nnextstate == StateBonusLevel && (f.nprevstate == StateAction || f.nprevstate == StateBonusLevel)) {
-    call_hook(game.hooks.start_bonus);
+    call_hook(game, game.hooks.start_bonus);
     reset_scenetime(game);
     reset_leavetime(game);
     if (MeshPlayer* p = mesh_player(game)) {
       game.level.levelhinten.set(cell_of(p->x), cell_of(p->y), 101);
       p->Die();
     }
-    call_hook(game.hooks.enter_bonuslevel);
+    call_hook(game, game.hooks.enter_bonuslevel);
     reset_scenetime(game);
     f.bolscreenstarted = false;
     f.nstate = StateBonusLevel;
@@ -152,7 +152,7 @@ void switch_body(Game& game) {
   } else if (f.nnextstate == StateAction && f.nprevstate == StateBonusLevel) {
     back_from_crematory(game);
   } else if (f.nnextstate == StateMainMenu) {
-    call_hook(game.hooks.start_menu);
+    call_hook(game, game.hooks.start_menu);
     f.nstate = StateMainMenu;
   }
 }
@@ -270,7 +270,7 @@ void enter_level(Game& game, int32_t world, int32_t place) {
     game.res.sWelt = sWelt;
     LoadingScope loading(game);
     if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
-    call_hook(game.hooks.load_leveldata, sWelt);
+    call_hook(game, game.hooks.load_leveldata, sWelt);
   }
   f.nprevstate = StateChallenge;
   f.nnextstate = StateAction;

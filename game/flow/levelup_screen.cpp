@@ -69,13 +69,13 @@ void draw_tomb(Game& game, MeshPlayer* player) {
                               game.clock.nroundtime);
   }
   set_camera(game, {a.ncamx, a.ncamy, -a.ncamdist}, {a.ncamx, a.ncamy, 16.0f - a.ncamdist});
-  call_hook(game.hooks.render_level, player ? player->x : a.ncamx, player ? float(player->yreihe) : a.ncamy);
+  call_hook(game, game.hooks.render_level, player ? player->x : a.ncamx, player ? float(player->yreihe) : a.ncamy);
   if (!game.engine) {
     game.engine = std::make_unique<TG2Group>();
     game.write_errorlog("engine is nil in levelup");
   }
   for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
-  call_hook(game.hooks.render_hud);
+  call_hook(game, game.hooks.render_hud);
 }
 
 // The challenge track's entities seen from just behind and above the hero.
@@ -86,7 +86,7 @@ void draw_challenge(Game& game, MeshPlayer* player) {
     game.write_errorlog("bonusengine is nil in levelup");
   }
   for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.bonusengine->Render(pass);
-  call_hook(game.hooks.render_hud);
+  call_hook(game, game.hooks.render_hud);
 }
 
 void draw_nameprompt(Game& game) {

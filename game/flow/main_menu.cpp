@@ -91,7 +91,7 @@ void build_demolevel(Game& game) {
     game.res.sWelt = sWelt;
     LoadingScope loading(game);
     if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
-    call_hook(game.hooks.load_leveldata, sWelt);
+    call_hook(game, game.hooks.load_leveldata, sWelt);
   }
   game.action.sworldname = get_text(game, world_name(world));
   f.sloadheadline = get_text(game, "Loading music");

@@ -226,7 +226,7 @@ TG2Result TMyApp::Initialize() {
     }
     {
       LoadingScope loading(g);
-      call_hook(g.hooks.load_permanent);
+      call_hook(g, g.hooks.load_permanent);
     }
     draw_loading(g);
     reset_scenetime(g);
