@@ -102,7 +102,8 @@ void MeshPlayer::check_playeranim() {
         break;
       default: nanimpos = float(nanimstart) * 10.0f; break;
     }
-    if (was == Gehen && status == Gehen) step_sounds();
+    // A walk starts with losGehen: the step at its end is the walk's first.
+    if ((was == Gehen || was == losGehen) && status == Gehen) step_sounds();
     if (was == klettern) step_sounds();
   });
 }
@@ -274,6 +275,8 @@ void MeshPlayer::effects() {
   if (ntimeshield > 0) spark(ParticleSprite::Shield);
 }
 
+TG2Color player_lamp_colour(const Game& game) { return light_diffuse(game.settings, game.scenelights.nworldcolor); }
+
 void MeshPlayer::draw(TG2MeshRenderer& renderer, TG2Graphics& g) {
   if (!has_mesh()) return;
   TG2Graphics* gfx = &g;
@@ -290,7 +293,7 @@ void MeshPlayer::draw(TG2MeshRenderer& renderer, TG2Graphics& g) {
   xf.SetW(0, world_matrix());
   xf.ApplyW(0);
   TG2Light& lamp = gfx->Lights.Lights(0);
-  lamp.SetPoint(light_diffuse(game.settings, TG2Color(255, 236, 214)), 2.0f, {x, y, z - 1});
+  lamp.SetPoint(player_lamp_colour(game), 2.0f, {x, y, z - 1});
   lamp.SetEnabled(true);
   lamp.Apply();
   const uint32_t parts = player_parts(status);

@@ -21,6 +21,7 @@
 #include "game/level/grid_queries.h"
 #include "game/creatures/mesh_player.h"
 #include "game/level/tile_codes.h"
+#include "game/render/scene_lights.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr double kFreezeHandOver = 0.29;
 void load_world(Game& game, const std::string& sWelt) {
   if (sWelt == game.res.sWelt) return;
   game.res.sWelt = sWelt;
+  set_worldcolor(game);
   LoadingScope loading(game);
   if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
   call_hook(game, game.hooks.load_leveldata, sWelt);

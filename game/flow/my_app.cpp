@@ -2,6 +2,7 @@
 
 #include "game/render/level_render.h"
 #include "game/render/particle_effects.h"
+#include "game/render/scene_lights.h"
 
 #include <exception>
 #include <stdexcept>
@@ -231,6 +232,7 @@ TG2Result TMyApp::Initialize() {
     draw_loading(g);
     reset_scenetime(g);
     g.flow.nlightcount = clamp_lightcount(g.settings.Lights, TG2Lights::kLightCount);
+    set_worldcolor(g);
     set_ambient(g, StateLoading);
     g.flow.nnextstate = StateCutscene;
     reset_scenetime(g);
