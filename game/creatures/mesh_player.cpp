@@ -113,8 +113,8 @@ void load_player_meshes(Game& game) {
     a.meshes.rakbody = load("viruzavrak.x", "viruzav.png");
     a.meshes.rakbackpack = load("rucksackrak.x", "backpack.jpg");
     a.meshes.pistol = load("pistole.x", "waffen.jpg");
-    a.meshes.launcher = load("raketenwerferrak.x", "waffen.jpg");
-    a.meshes.rifle = load("gewehrrak.x", "waffen.jpg");
+    a.meshes.launcher = load("raketenwerferrak.x", "raketenwerfer.png");
+    a.meshes.rifle = load("gewehrrak.x", "gewehrrak.jpg");
   });
 }
 

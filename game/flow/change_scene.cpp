@@ -171,6 +171,9 @@ void change_scene(Game& game) {
   guard(game.errorlog, "Error change scene", [&] {
     FlowVars& f = game.flow;
     f.nstate = StateSwitching;
+    // A notice of the last scene does not follow the player into the next.
+    game.score.nnotice.clear();
+    game.score.nnoticetime = 0;
     f.bolscreenstarted = false;
     f.bolenginelock = f.bolbonuslock = true;
     f.bolleaving = false;
