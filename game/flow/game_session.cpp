@@ -84,7 +84,7 @@ bool GameSession::Start(std::string* error) {
   TG2CoreSetup setup;
   // The engine log goes with the data, beside the error log: runs on their own data
   // folders (the driver's --data) each keep their own.
-  setup.logPath = m_Options.baseDir + "G2Log.txt";
+  if (!m_Options.baseDir.empty()) setup.logPath = m_Options.baseDir + "G2Log.txt";
   setup.clock = &clock;
   setup.headerWindow = win;
   m_App = std::make_unique<TMyApp>(g, setup);
