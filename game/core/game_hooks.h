@@ -65,11 +65,9 @@ struct GameHooks {
   // Called with the finished frame before it is shown (screenshots, recordings).
   std::function<void()> before_present;
 
-  // The tomb's presentation (level rendering, HUD, map), called by the action round.
-  std::function<void(const std::string& sWelt)> load_leveldata;
+  // The level renderer, as the round draws it (a test looks in here); the lights and the
+  // shrine that the entities below the renderer ask for; the drawn window, asked by the map.
   std::function<void(float x, float y)> render_level;      // layers, lights, effects, billboards
-  std::function<void()> render_hud;
-  std::function<void(int place, bool markerVisible)> render_levelmap;
   // The drawn cells: the whole level (the map view) or the window around the player.
   std::function<void(bool wholelevel)> set_viewrange;
   // Places the scene lights for an entity about to be drawn at tomb point (x, y).
@@ -122,10 +120,7 @@ void for_each_hook(const GameHooks& h, V&& v) {
   v("online_startup", &h.online_startup, bool(h.online_startup));
   v("local_highscores", &h.local_highscores, bool(h.local_highscores));
   v("before_present", &h.before_present, bool(h.before_present));
-  v("load_leveldata", &h.load_leveldata, bool(h.load_leveldata));
   v("render_level", &h.render_level, bool(h.render_level));
-  v("render_hud", &h.render_hud, bool(h.render_hud));
-  v("render_levelmap", &h.render_levelmap, bool(h.render_levelmap));
   v("set_viewrange", &h.set_viewrange, bool(h.set_viewrange));
   v("set_lights", &h.set_lights, bool(h.set_lights));
   v("render_levelup", &h.render_levelup, bool(h.render_levelup));

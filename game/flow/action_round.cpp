@@ -1,4 +1,6 @@
 #include "game/flow/action_round.h"
+#include "game/render/hud.h"
+#include "game/flow/round_presentation.h"
 
 #include <cmath>
 #include <string>
@@ -35,7 +37,7 @@ void load_world(Game& game, const std::string& sWelt) {
   game.flow.sloadheadline = get_text(game, "Loading GFX");
   LoadingScope loading(game);
   if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
-  call_hook(game, game.hooks.load_leveldata, sWelt);
+  load_world_presentation(game, sWelt);
 }
 
 std::string welt_name(int32_t nwelt) { return "Welt" + std::to_string(nwelt); }
@@ -59,7 +61,7 @@ void draw_hints(Game& game, MeshPlayer* player) {
     }
     guard(game.errorlog, "Error rendering levelmap", [&] {
       const bool visible = std::fmod(t, 1.0) < 0.5;
-      call_hook(game, game.hooks.render_levelmap, level_place(lv), visible);
+      render_worldmap(game, level_place(lv), visible);
     });
   } else if (player) {
     const int cx = cell_of(player->x), cy = cell_of(player->y);
@@ -100,7 +102,7 @@ void draw_round(Game& game, MeshPlayer* player) {
     game.write_errorlog("engine is nil");
   }
   for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
-  call_hook(game, game.hooks.render_hud);
+  render_round_overlay(game);
   if (game.settings.FPS) draw_text(game, "FPS: " + std::to_string(engine_fps(game)), 10, 120, 0.5f);
 
   if (!game.level.bolUserLevel) draw_hints(game, player);

@@ -1,4 +1,5 @@
 #include "game/flow/change_scene.h"
+#include "game/flow/round_presentation.h"
 
 #include <strings.h>
 
@@ -273,7 +274,7 @@ void enter_level(Game& game, int32_t world, int32_t place) {
     game.res.sWelt = sWelt;
     LoadingScope loading(game);
     if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
-    call_hook(game, game.hooks.load_leveldata, sWelt);
+    load_world_presentation(game, sWelt);
   }
   f.nprevstate = StateChallenge;
   f.nnextstate = StateAction;

@@ -1,4 +1,5 @@
 #include "game/flow/main_menu.h"
+#include "game/flow/round_presentation.h"
 
 #include <algorithm>
 #include <string>
@@ -91,7 +92,7 @@ void build_demolevel(Game& game) {
     game.res.sWelt = sWelt;
     LoadingScope loading(game);
     if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
-    call_hook(game, game.hooks.load_leveldata, sWelt);
+    load_world_presentation(game, sWelt);
   }
   game.action.sworldname = get_text(game, world_name(world));
   f.sloadheadline = get_text(game, "Loading music");
