@@ -3,6 +3,13 @@
 # Run as a script: cmake -DROOT=<source dir> -P check_layers.cmake
 set(game_order core scores level creatures render bonus cutscene flow)
 set(third_party "SDL|epoxy/|GL/|GLES|EGL/|AL/|curl/|vorbis/|ogg/|ft2build|freetype|png\\.h|zlib\\.h|stb|jpeglib")
+# The platform headers game code may include, each where it may: the file system and the
+# clock everywhere; the window, its events and the frame loop, sound devices, the display
+# and the allocator settings only in the session and start-up (game/flow, game/main.cpp);
+# a sound device also in the game's sound table. Everything else the game needs from the
+# platform reaches it through the engine.
+set(platform_for_game "file_system\\.h|clock\\.h")
+set(platform_for_session "window\\.h|window_event\\.h|event_injection\\.h|display\\.h|frame_loop\\.h|memory\\.h|audio_device\\.h")
 set(errors "")
 
 file(GLOB_RECURSE files RELATIVE ${ROOT}
@@ -22,8 +29,23 @@ foreach(f ${files})
     endif()
   endif()
   foreach(line ${includes})
-    if(NOT top STREQUAL "platform" AND line MATCHES "<(${third_party})")
+    if(NOT top STREQUAL "platform" AND line MATCHES "[<\"](${third_party})")
       string(APPEND errors "${f}: third-party header outside platform/: ${line}\n")
+    endif()
+    # A path that climbs would hide the folder it reaches from the checks below.
+    if(line MATCHES "\"[^\"]*\\.\\.")
+      string(APPEND errors "${f}: relative include (name the path from the source root): ${line}\n")
+    endif()
+    if(top STREQUAL "game" AND line MATCHES "\"platform/([^\"]+)\"")
+      set(header ${CMAKE_MATCH_1})
+      set(session OFF)
+      if(f MATCHES "^game/flow/" OR f STREQUAL "game/main.cpp" OR
+         (f STREQUAL "game/core/sound_effects.cpp" AND header STREQUAL "audio_device.h"))
+        set(session ON)
+      endif()
+      if(NOT header MATCHES "^(${platform_for_game})$" AND NOT (session AND header MATCHES "^(${platform_for_session})$"))
+        string(APPEND errors "${f}: platform header the game may not include here (use the engine): ${line}\n")
+      endif()
     endif()
     if(line MATCHES "\"(platform|engine|sound|game)/")
       set(to ${CMAKE_MATCH_1})

@@ -5,6 +5,9 @@
 #include "engine/g2_timer.h"
 #include "engine/g2_app.h"
 
+#include <algorithm>
+#include <string>
+
 Game::Game(std::string baseDir, platform::IClock* clk) : files(std::move(baseDir)), counter(clk) {}
 
 Game::~Game() {
@@ -25,4 +28,15 @@ bool can_render(const Game& game) {
   if (!game.app) return false;
   if (game.app->Render()) return game.app->Render()->GetCanRender();
   return game.app->Gfx() && game.app->Gfx()->CanRender();
+}
+
+void report_empty_hook(Game& game, const void* slot) {
+  auto& seen = game.reported_hooks;
+  if (std::find(seen.begin(), seen.end(), slot) != seen.end()) return;
+  seen.push_back(slot);
+  std::string name = "(unknown)";
+  for_each_hook(game.hooks, [&](const char* n, const void* at, bool) {
+    if (at == slot) name = n;
+  });
+  game.write_errorlog("Empty hook called: " + name);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,8 @@ struct Game {
   SpawnFactories spawns;
   ScreenTable screens;
   GameHooks hooks;
+  // The empty slots already named in the error log this run.
+  std::vector<const void*> reported_hooks;
   // The glow quads queued this frame.
   BillboardState billboards;
   // The particle module (while "Particles" is on), its sprites and spawn budget.
@@ -132,9 +135,25 @@ private:
 
 // Lets pending window events through; never runs a tick. Callers switch the timer off
 // around long work that pumps.
-inline void pump(Game& game) { call_hook(game.hooks.pump); }
+// Without a window (tests) there is nothing to pump or close: these two stay silent.
+inline void pump(Game& game) {
+  if (game.hooks.pump) game.hooks.pump();
+}
 // Ends the program through the normal shutdown once the current tick is over.
-inline void close_main_window(Game& game) { call_hook(game.hooks.close_main_window); }
+inline void close_main_window(Game& game) {
+  if (game.hooks.close_main_window) game.hooks.close_main_window();
+}
+
+// Writes "Empty hook called: <slot>" to the error log, once per run and slot.
+void report_empty_hook(Game& game, const void* slot);
+
+// Calls a hook slot; an empty one is a part the shipped game failed to fill, so it is
+// named in the error log instead of passing in silence.
+template <class F, class... A>
+inline void call_hook(Game& game, const F& f, A&&... args) {
+  if (f) f(std::forward<A>(args)...);
+  else report_empty_hook(game, &f);
+}
 // The factories of `engine` (bonus false) or `bonusengine` create nothing while locked,
 // nor while assets load.
 inline bool spawn_locked(const Game& game, bool bonus) {

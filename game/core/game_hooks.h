@@ -6,9 +6,11 @@
 
 struct StepTime;
 
-// Services of the window and of the screens above the frame loop that it calls. Each
-// starts empty (a no-op) and is filled by the part that provides it, so the loop runs, and
-// tests run it, before those parts exist or without them. Effects of the game's rules
+// Services of the window and of the screens above the frame loop that it calls, and the
+// calls of a lower layer into a higher one. Each starts empty and is filled by the part
+// that provides it, so the loop runs, and tests run it, before those parts exist or without
+// them; an empty slot that is called does nothing but write one error-log line naming it
+// (call_hook in game.h). Effects of the game's rules
 // (sound, particles, camera, lights) go through GameEffects instead.
 struct GameHooks {
   // Lets pending window events through without running a tick (start-up, scene switches).
@@ -47,7 +49,6 @@ struct GameHooks {
   std::function<void()> start_bonus;                        // the tally, or the crematory's start
   std::function<void()> enter_bonuslevel;                   // builds the crematory level
   std::function<void()> save_game;
-  std::function<void()> load_sfx;
   std::function<void()> start_high;                         // loads and shows the high scores
   std::function<void()> enterscore;                         // the name entry for a qualifying score
   std::function<bool()> start_sound;                        // false: no device, the run is silent
@@ -64,16 +65,11 @@ struct GameHooks {
   // Called with the finished frame before it is shown (screenshots, recordings).
   std::function<void()> before_present;
 
-  // The tomb's presentation (level rendering, HUD, map), called by the action round.
-  std::function<void(const std::string& sWelt)> load_leveldata;
+  // The level renderer, as the round draws it (a test looks in here); the lights and the
+  // shrine that the entities below the renderer ask for; the drawn window, asked by the map.
   std::function<void(float x, float y)> render_level;      // layers, lights, effects, billboards
-  std::function<void()> render_hud;
-  std::function<void(int place, bool markerVisible)> render_levelmap;
-  std::function<bool(int x, int y)> gate_locked;            // the gate at a cell is locked
   // The drawn cells: the whole level (the map view) or the window around the player.
   std::function<void(bool wholelevel)> set_viewrange;
-  // After points were added to the score: announcements and the rank it reaches.
-  std::function<void()> check_score;
   // Places the scene lights for an entity about to be drawn at tomb point (x, y).
   std::function<void(float x, float y)> set_lights;
   // Draws a level-up shrine at (x, y, z).
@@ -91,7 +87,46 @@ struct GameHooks {
   std::function<void(uint8_t alpha)> draw_fade_overlay;
 };
 
-template <class F, class... A>
-inline void call_hook(const F& f, A&&... args) {
-  if (f) f(std::forward<A>(args)...);
+// Every slot by name, with its address and whether it is filled: the error line of an
+// empty slot names it, and the registration test walks them all. A new slot goes here too.
+template <class V>
+void for_each_hook(const GameHooks& h, V&& v) {
+  v("pump", &h.pump, bool(h.pump));
+  v("close_main_window", &h.close_main_window, bool(h.close_main_window));
+  v("quit_requested", &h.quit_requested, bool(h.quit_requested));
+  v("advance_buttons", &h.advance_buttons, bool(h.advance_buttons));
+  v("challenge_prompt", &h.challenge_prompt, bool(h.challenge_prompt));
+  v("challenge_spawn", &h.challenge_spawn, bool(h.challenge_spawn));
+  v("play_cutscene_frame", &h.play_cutscene_frame, bool(h.play_cutscene_frame));
+  v("release_cutscene", &h.release_cutscene, bool(h.release_cutscene));
+  v("end_cutscene", &h.end_cutscene, bool(h.end_cutscene));
+  v("render_stop", &h.render_stop, bool(h.render_stop));
+  v("present", &h.present, bool(h.present));
+  v("end_action", &h.end_action, bool(h.end_action));
+  v("start_levelup", &h.start_levelup, bool(h.start_levelup));
+  v("save_statistics", &h.save_statistics, bool(h.save_statistics));
+  v("start_menu", &h.start_menu, bool(h.start_menu));
+  v("load_cutscene", &h.load_cutscene, bool(h.load_cutscene));
+  v("start_challenge", &h.start_challenge, bool(h.start_challenge));
+  v("start_bonus", &h.start_bonus, bool(h.start_bonus));
+  v("enter_bonuslevel", &h.enter_bonuslevel, bool(h.enter_bonuslevel));
+  v("save_game", &h.save_game, bool(h.save_game));
+  v("start_high", &h.start_high, bool(h.start_high));
+  v("enterscore", &h.enterscore, bool(h.enterscore));
+  v("start_sound", &h.start_sound, bool(h.start_sound));
+  v("load_permanent", &h.load_permanent, bool(h.load_permanent));
+  v("load_local_scores", &h.load_local_scores, bool(h.load_local_scores));
+  v("load_statistics", &h.load_statistics, bool(h.load_statistics));
+  v("online_startup", &h.online_startup, bool(h.online_startup));
+  v("local_highscores", &h.local_highscores, bool(h.local_highscores));
+  v("before_present", &h.before_present, bool(h.before_present));
+  v("render_level", &h.render_level, bool(h.render_level));
+  v("set_viewrange", &h.set_viewrange, bool(h.set_viewrange));
+  v("set_lights", &h.set_lights, bool(h.set_lights));
+  v("render_levelup", &h.render_levelup, bool(h.render_levelup));
+  v("start_edit", &h.start_edit, bool(h.start_edit));
+  v("continue_game", &h.continue_game, bool(h.continue_game));
+  v("open_chooser", &h.open_chooser, bool(h.open_chooser));
+  v("score_qualifies", &h.score_qualifies, bool(h.score_qualifies));
+  v("draw_fade_overlay", &h.draw_fade_overlay, bool(h.draw_fade_overlay));
 }

@@ -4,7 +4,7 @@
 
 void start_map(Game& game, float x, float y) {
   reset_scenetime(game);
-  call_hook(game.hooks.set_viewrange, true);
+  call_hook(game, game.hooks.set_viewrange, true);
   game.flow.nstate = StateMap;
   game.view.nmapfocusx = x;
   game.view.nmapfocusy = y;

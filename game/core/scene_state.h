@@ -26,11 +26,9 @@ struct SceneLightState {
   float nfocusx = 0, nfocusy = 0;
 };
 
-// The window of cells drawn around the view centre, and the camera shake the action
-// round runs (falling stones shed splinters from the walls while it lasts).
+// The window of cells drawn around the view centre.
 struct ViewRange {
   int32_t nviewleft = 11, nviewright = 11, nviewup = 7, nviewdown = 7;
-  float nshaketime = 0;
   // The point the map view looks at, set when the map is picked up.
   float nmapfocusx = 0, nmapfocusy = 0;
 };

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/g2_group.h"
+#include "game/scores/score_check.h"
 #include "game/core/game.h"
 #include "game/creatures/collision.h"
 #include "game/creatures/mesh_falle.h"
@@ -41,7 +42,7 @@ void take_item(Game& game, KRSprite& item) {
   game.progress.count_collected(item.ntyp);
   const bool diamond = item.ntyp == kDiamond;
   game.progress.nscore.add(diamond ? 100 : 50);
-  call_hook(game.hooks.check_score);
+  check_score(game);
   ParticleSpawn s;
   s.kind = ParticleKind::Riser;
   s.sprite = diamond ? ParticleSprite::Score100 : ParticleSprite::Score50;

@@ -246,7 +246,7 @@ void MeshBullet::draw(TG2MeshRenderer& renderer, TG2Graphics& gfx) {
   if (!mesh || !mesh->Mesh()) return;
   gfx.Transforms.SetW(0, world());
   gfx.Transforms.ApplyW(0);
-  call_hook(game.hooks.set_lights, x, y);
+  call_hook(game, game.hooks.set_lights, x, y);
   // The wizard's bolt shows through walls.
   const bool throughWalls = ntyp == BulletMagic;
   if (throughWalls) gfx.RenderStates.SetZEnable(false);

@@ -253,5 +253,4 @@ void register_trap_factories(Game& game) {
   game.spawns.Register(ArtTor, [](Game& g, const SpawnRequest& r) {
     add_tor(g, float(r.x), float(r.y), r.code, r.open);
   });
-  game.hooks.gate_locked = [&game](int x, int y) { return tor_locked(game, x, y); };
 }

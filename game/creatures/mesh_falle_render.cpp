@@ -62,7 +62,7 @@ void MeshFalle::draw_body() {
   TG2Mat shake = G2MatTranslation(0, 0, 0);
   if (bolwackel)
     shake = G2MatTranslation(game.Random(10) / 120.0f, game.Random(10) / 120.0f, game.Random(10) / 120.0f);
-  if (game.flow.nstate != StateChallenge) call_hook(game.hooks.set_lights, x, y);
+  if (game.flow.nstate != StateChallenge) call_hook(game, game.hooks.set_lights, x, y);
   const TG2Color ambient = gfx->RenderStates.Ambient();
   const bool tinted = nhittime > 0;
   if (tinted) gfx->RenderStates.SetAmbient(kHitTint);

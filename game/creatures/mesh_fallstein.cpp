@@ -68,7 +68,7 @@ void MeshFallStein::Render(int32_t pass) {
       gfx->Transforms.SetW(0, G2MatScaling(nscx, nscy, nscz) * G2MatRotationX(nrotatex) * G2MatRotationY(nrotatey) *
                                   G2MatRotationZ(nrotatey / 2) * G2MatTranslation(x, y, z));
       gfx->Transforms.ApplyW(0);
-      call_hook(game.hooks.set_lights, x, y);
+      call_hook(game, game.hooks.set_lights, x, y);
       mesh->Render(*game.res.meshrenderer, gfx->Transforms, gfx->Lights);
     }
     const int32_t dice = game.clock.nupdatedice;

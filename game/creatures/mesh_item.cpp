@@ -15,6 +15,7 @@
 #include "game/creatures/mesh_player.h"
 #include "game/level/entity_factory.h"
 #include "game/level/tile_codes.h"
+#include "game/scores/score_check.h"
 
 using monster_detail::particle;
 using monster_detail::Round;
@@ -65,7 +66,7 @@ void draw_inst(Game& game, TG2MeshInst* mesh, const TG2Mat& world, float lx, flo
   gfx->Transforms.SetW(0, world);
   gfx->Transforms.ApplyW(0);
   const uint8_t st = game.flow.nstate;
-  if (st != StateBonusLevel && st != StateChallenge && st != StateMap) call_hook(game.hooks.set_lights, lx, ly);
+  if (st != StateBonusLevel && st != StateChallenge && st != StateMap) call_hook(game, game.hooks.set_lights, lx, ly);
   mesh->Render(*game.res.meshrenderer, gfx->Transforms, gfx->Lights);
 }
 
@@ -250,7 +251,7 @@ void MeshItem::apply(const PickupRule& rule) {
     case PickupEffect::Rifle: pr.bolgewehr = true; break;
     case PickupEffect::Points: {
       pr.nscore.add(rule.points);
-      call_hook(game.hooks.check_score);
+      check_score(game);
       ParticleSpawn s;
       s.kind = ParticleKind::Riser;
       s.sprite = rule.points >= 100 ? ParticleSprite::Score100 : ParticleSprite::Score50;

@@ -68,7 +68,7 @@ void MeshMonster::Hit(int32_t nhitArt) {
     }
     nenergy -= nhitArt == MonsterHitPlayer ? 2 : 1;
     game.round.stats.nstatmonstersharmed += 1;
-    if (ntyp == MonsterSpike && game.Random(4) == 0)
+    if (nhitArt == MonsterHitShot && game.Random(4) == 0)
       play(game, game.Random(2) == 0 ? SfxMonsterHit : SfxTrapDestroyed, *this);
     play(game, pain_sound(ntyp, game.progress.nwelt), *this);
     if (nenergy > 0) return;

@@ -111,7 +111,7 @@ void MeshMonster::draw(TG2MeshRenderer& renderer, TG2Graphics& gfx) {
   if (!mesh || !mesh->Mesh()) return;
   gfx.Transforms.SetW(0, world());
   gfx.Transforms.ApplyW(0);
-  if (game.flow.nstate != StateMap) call_hook(game.hooks.set_lights, x, y);
+  if (game.flow.nstate != StateMap) call_hook(game, game.hooks.set_lights, x, y);
   const TG2Color ambient = gfx.RenderStates.Ambient();
   const bool tinted = nhittime > 0;
   if (tinted) gfx.RenderStates.SetAmbient(kHitTint);

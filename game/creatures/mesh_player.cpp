@@ -113,8 +113,8 @@ void load_player_meshes(Game& game) {
     a.meshes.rakbody = load("viruzavrak.x", "viruzav.png");
     a.meshes.rakbackpack = load("rucksackrak.x", "backpack.jpg");
     a.meshes.pistol = load("pistole.x", "waffen.jpg");
-    a.meshes.launcher = load("raketenwerferrak.x", "waffen.jpg");
-    a.meshes.rifle = load("gewehrrak.x", "waffen.jpg");
+    a.meshes.launcher = load("raketenwerferrak.x", "raketenwerfer.png");
+    a.meshes.rifle = load("gewehrrak.x", "gewehrrak.jpg");
   });
 }
 
@@ -471,7 +471,7 @@ void MeshPlayer::apply(const PlayerMoveOut& out) {
       case PlayerEventKind::LevelUp:
         reset_scenetime(game);
         f.nnextstate = StateAction;
-        call_hook(game.hooks.start_levelup);
+        call_hook(game, game.hooks.start_levelup);
         f.nstate = StateLevelUp;
         break;
       case PlayerEventKind::BonusExit:

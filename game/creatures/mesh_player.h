@@ -127,3 +127,6 @@ void register_player_factories(Game& game);
 void tor_lock(Game& game, int32_t x, int32_t y);
 void tor_sofort(Game& game, int32_t x, int32_t y, bool bolchange, bool bolopen);
 bool tor_locked(Game& game, int32_t x, int32_t y);
+// The colour of the hero's lamp (light 0): the world's light colour through the light
+// setting.
+TG2Color player_lamp_colour(const Game& game);

@@ -98,11 +98,12 @@ void MeshPlayer::check_playeranim() {
       case rakete:
       case gewehrweg: to(Stehen); break;
       case sterben:
-        if (game.flow.nstate != StateGameOver && game.flow.nstate != StateMainMenu) call_hook(game.hooks.end_action);
+        if (game.flow.nstate != StateGameOver && game.flow.nstate != StateMainMenu) call_hook(game, game.hooks.end_action);
         break;
       default: nanimpos = float(nanimstart) * 10.0f; break;
     }
-    if (was == Gehen && status == Gehen) step_sounds();
+    // A walk starts with losGehen: the step at its end is the walk's first.
+    if ((was == Gehen || was == losGehen) && status == Gehen) step_sounds();
     if (was == klettern) step_sounds();
   });
 }
@@ -216,7 +217,7 @@ void MeshPlayer::Render(int32_t pass) {
     effects();
     // On the shop screen over the challenge run the hero stands in a shrine of his own.
     if (game.flow.nstate == StateLevelUp && game.flow.nnextstate == StateChallenge)
-      call_hook(game.hooks.render_levelup, x, y, z);
+      call_hook(game, game.hooks.render_levelup, x, y, z);
   });
 }
 
@@ -274,6 +275,8 @@ void MeshPlayer::effects() {
   if (ntimeshield > 0) spark(ParticleSprite::Shield);
 }
 
+TG2Color player_lamp_colour(const Game& game) { return light_diffuse(game.settings, game.scenelights.nworldcolor); }
+
 void MeshPlayer::draw(TG2MeshRenderer& renderer, TG2Graphics& g) {
   if (!has_mesh()) return;
   TG2Graphics* gfx = &g;
@@ -285,12 +288,12 @@ void MeshPlayer::draw(TG2MeshRenderer& renderer, TG2Graphics& g) {
     case TintNone: break;
   }
   const uint8_t state = game.flow.nstate;
-  if (state != StateBonusLevel && state != StateChallenge && state != StateMap) call_hook(game.hooks.set_lights, x, y);
+  if (state != StateBonusLevel && state != StateChallenge && state != StateMap) call_hook(game, game.hooks.set_lights, x, y);
   TG2Transforms& xf = gfx->Transforms;
   xf.SetW(0, world_matrix());
   xf.ApplyW(0);
   TG2Light& lamp = gfx->Lights.Lights(0);
-  lamp.SetPoint(light_diffuse(game.settings, TG2Color(255, 236, 214)), 2.0f, {x, y, z - 1});
+  lamp.SetPoint(player_lamp_colour(game), 2.0f, {x, y, z - 1});
   lamp.SetEnabled(true);
   lamp.Apply();
   const uint32_t parts = player_parts(status);

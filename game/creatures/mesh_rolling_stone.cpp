@@ -57,7 +57,7 @@ void MeshRollingStone::Render(int32_t pass) {
     gfx->Transforms.SetW(0, G2MatScaling(nscx, nscy, nscz) * G2MatRotationX(nrotatex) * G2MatTranslation(x, y, z));
     gfx->Transforms.ApplyW(0);
     // In the challenge the lights hook places the track's lights around (x, depth).
-    call_hook(game.hooks.set_lights, x, z);
+    call_hook(game, game.hooks.set_lights, x, z);
     mesh->Render(*game.res.meshrenderer, gfx->Transforms, gfx->Lights);
   });
 }

@@ -128,7 +128,7 @@ void MeshTor::draw() {
       else if (ntyp == tile::kExit) diffuse = f.gitter;
     }
     pose_mesh(sanim, nanimpos);
-    if (game.flow.nstate != StateMap) call_hook(game.hooks.set_lights, x, y);
+    if (game.flow.nstate != StateMap) call_hook(game, game.hooks.set_lights, x, y);
     // The leaf sinks into the floor as it opens.
     const float sink = mesh == f.torleaf ? std::min(nanimpos, 1.0f) : 0.0f;
     put(mesh, scale * G2MatRotationY(nrotatey) * G2MatTranslation(x, y - sink, z));

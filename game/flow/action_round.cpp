@@ -1,4 +1,6 @@
 #include "game/flow/action_round.h"
+#include "game/render/hud.h"
+#include "game/flow/round_presentation.h"
 
 #include <cmath>
 #include <string>
@@ -21,6 +23,8 @@
 #include "game/level/grid_queries.h"
 #include "game/creatures/mesh_player.h"
 #include "game/level/tile_codes.h"
+#include "game/render/draw_text.h"
+#include "game/render/scene_lights.h"
 
 namespace {
 
@@ -29,9 +33,11 @@ constexpr double kFreezeHandOver = 0.29;
 void load_world(Game& game, const std::string& sWelt) {
   if (sWelt == game.res.sWelt) return;
   game.res.sWelt = sWelt;
+  set_worldcolor(game);
+  game.flow.sloadheadline = get_text(game, "Loading GFX");
   LoadingScope loading(game);
   if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
-  call_hook(game.hooks.load_leveldata, sWelt);
+  load_world_presentation(game, sWelt);
 }
 
 std::string welt_name(int32_t nwelt) { return "Welt" + std::to_string(nwelt); }
@@ -46,22 +52,23 @@ void draw_hints(Game& game, MeshPlayer* player) {
   ActionState& a = game.action;
   if (t < 6.0 && a.bollevelstart) {
     const int32_t lv = game.progress.nlevel;
-    draw_text(game, get_text(game, exit_hint(lv)), -1, 506, 0.3f);
-    draw_text(game, a.sworldname + " " + a.slevelword + " " + std::to_string(level_place(lv)) + "/5", -1, 730, 0.3f);
+    draw_text(game, get_text(game, exit_hint(lv)), true, 0.3f, 506.0f, 0.0f);
+    draw_text(game, a.sworldname + " " + a.slevelword + " " + std::to_string(level_place(lv)) + "/5", true, 0.3f, 730.0f,
+              0.0f);
     if (lv == 1 && t > 2.0 && !a.bolwelcomeplayed) {
       a.bolwelcomeplayed = true;
       if (!game.fx().sfx_playing(Sfx(48))) game.fx().play_sfx(Sfx(48), player ? player->x : 0, 0, 0);
     }
     guard(game.errorlog, "Error rendering levelmap", [&] {
       const bool visible = std::fmod(t, 1.0) < 0.5;
-      call_hook(game.hooks.render_levelmap, level_place(lv), visible);
+      render_worldmap(game, level_place(lv), visible);
     });
   } else if (player) {
     const int cx = cell_of(player->x), cy = cell_of(player->y);
     const uint8_t front = game.level.levelvorne.at(cx, cy);
-    const bool locked = game.hooks.gate_locked && game.hooks.gate_locked(cx, cy);
+    const bool locked = tor_locked(game, cx, cy);
     if (const char* hint = door_hint(front, game.level.levelmitte.at(cx, cy), locked))
-      draw_text(game, get_text(game, hint), -1, 504, 0.4f);
+      draw_text(game, get_text(game, hint), true, 0.4f, 504.0f, 0.0f);
   }
   if (t > 6.0) a.bollevelstart = false;
 }
@@ -89,22 +96,22 @@ void draw_round(Game& game, MeshPlayer* player) {
 
   const float viewx = player ? player->x : a.ncamx;
   const float viewy = player ? float(player->yreihe) : a.ncamy;
-  call_hook(game.hooks.render_level, viewx, viewy);
+  call_hook(game, game.hooks.render_level, viewx, viewy);
   if (!game.engine) {
     game.engine = std::make_unique<TG2Group>();
     game.write_errorlog("engine is nil");
   }
   for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
-  call_hook(game.hooks.render_hud);
+  render_round_overlay(game);
   if (game.settings.FPS) draw_text(game, "FPS: " + std::to_string(engine_fps(game)), 10, 120, 0.5f);
 
   if (!game.level.bolUserLevel) draw_hints(game, player);
   if (engine_fps(game) < 25 && game.clock.nroundtime > 5.0 && engine_fps(game) > 0) {
-    draw_text(game, get_text(game, "Warning! Low FPS"), -1, 580, 0.4f);
+    draw_text(game, get_text(game, "Warning! Low FPS"), true, 0.4f, 580.0f, 0.0f);
     draw_text(game,
               get_text(game, "Use Config.exe to turn of Antialiasing/Shaders or use lower resolution or low "
                              "resolution textures"),
-              -1, 640, 0.3f);
+              true, 0.3f, 640.0f, 0.0f);
   }
 }
 

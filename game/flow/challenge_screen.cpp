@@ -1,3 +1,4 @@
+#include "game/flow/round_presentation.h"
 #include "game/flow/challenge_screen.h"
 
 #include "engine/g2_group.h"
@@ -118,7 +119,7 @@ void do_challenge(Game& game) {
           game.fx().play_sfx(SfxChallengeStart, 0, 0, 0);
         }
       }
-      call_hook(game.hooks.render_hud);
+      render_round_overlay(game);
       voices(game);
       if (game.settings.FPS) draw_text(game, "FPS: " + std::to_string(engine_fps(game)), false, 0.5f, 10, 70);
       if (game.clock.nroundtime < 5) {

@@ -1,4 +1,5 @@
 #include "game/flow/change_scene.h"
+#include "game/flow/round_presentation.h"
 
 #include <strings.h>
 
@@ -48,7 +49,7 @@ void place_camera_on_player(Game& game, float above) {
 void next_level(Game& game) {
   FlowVars& f = game.flow;
   game.progress.nlevel += 1;
-  call_hook(game.hooks.save_game);
+  call_hook(game, game.hooks.save_game);
   free_group(game, false);
   pump(game);
   start_action(game, false);
@@ -84,12 +85,12 @@ void back_from_crematory(Game& game) {
 void switch_body(Game& game) {
   FlowVars& f = game.flow;
   if (f.nnextstate == StateHighscores) {
-    call_hook(game.hooks.start_high);
+    call_hook(game, game.hooks.start_high);
     f.nstate = StateHighscores;
   }
   if (f.nnextstate == StateChallenge) {
     f.sloadheadline = get_text(game, "Loading SFX");
-    guard(game.errorlog, "Error loading Soundfiles menu", [&] { call_hook(game.hooks.load_sfx); });
+    guard(game.errorlog, "Error loading Soundfiles menu", [&] { game.sound.load_soundfx(GameSound::kEffectFile, GameSound::kEffectCount); });
     pump(game);
     if ((f.nprevstate != StateCutscene && f.nprevstate != StateMainMenu) || game.progress.nlevel > 1) {
       if (f.nprevstate != StateCutscene) {
@@ -97,7 +98,7 @@ void switch_body(Game& game) {
       } else {
         f.nprevstate = StateSwitching;
         game.progress.nlevel += 1;
-        call_hook(game.hooks.save_game);
+        call_hook(game, game.hooks.save_game);
         free_group(game, false);
         pump(game);
         start_action(game, false);
@@ -125,17 +126,17 @@ void switch_body(Game& game) {
     return;
   }
   if (f.nnextstate == StateBonusTally && f.nprevstate == StateAction) {
-    call_hook(game.hooks.start_bonus);
+    call_hook(game, game.hooks.start_bonus);
     f.nstate = StateBonusTally;
   } else if (f.nnextstate == StateBonusLevel && (f.nprevstate == StateAction || f.nprevstate == StateBonusLevel)) {
-    call_hook(game.hooks.start_bonus);
+    call_hook(game, game.hooks.start_bonus);
     reset_scenetime(game);
     reset_leavetime(game);
     if (MeshPlayer* p = mesh_player(game)) {
       game.level.levelhinten.set(cell_of(p->x), cell_of(p->y), 101);
       p->Die();
     }
-    call_hook(game.hooks.enter_bonuslevel);
+    call_hook(game, game.hooks.enter_bonuslevel);
     reset_scenetime(game);
     f.bolscreenstarted = false;
     f.nstate = StateBonusLevel;
@@ -153,7 +154,7 @@ void switch_body(Game& game) {
   } else if (f.nnextstate == StateAction && f.nprevstate == StateBonusLevel) {
     back_from_crematory(game);
   } else if (f.nnextstate == StateMainMenu) {
-    call_hook(game.hooks.start_menu);
+    call_hook(game, game.hooks.start_menu);
     f.nstate = StateMainMenu;
   }
 }
@@ -172,6 +173,9 @@ void change_scene(Game& game) {
   guard(game.errorlog, "Error change scene", [&] {
     FlowVars& f = game.flow;
     f.nstate = StateSwitching;
+    // A notice of the last scene does not follow the player into the next.
+    game.score.nnotice.clear();
+    game.score.nnoticetime = 0;
     f.bolscreenstarted = false;
     f.bolenginelock = f.bolbonuslock = true;
     f.bolleaving = false;
@@ -271,7 +275,7 @@ void enter_level(Game& game, int32_t world, int32_t place) {
     game.res.sWelt = sWelt;
     LoadingScope loading(game);
     if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
-    call_hook(game.hooks.load_leveldata, sWelt);
+    load_world_presentation(game, sWelt);
   }
   f.nprevstate = StateChallenge;
   f.nnextstate = StateAction;

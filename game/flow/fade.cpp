@@ -35,6 +35,6 @@ void draw_FadeRect(Game& game) {
     // would flash the undimmed scene for a frame at the start of a fade-in and leave it
     // showing once a fade-out is complete.
     const uint8_t alpha = fade_alpha(f.nfade);
-    if (alpha > 0) call_hook(game.hooks.draw_fade_overlay, alpha);
+    if (alpha > 0) call_hook(game, game.hooks.draw_fade_overlay, alpha);
   });
 }

@@ -45,13 +45,13 @@ bool GameSession::Start(std::string* error) {
   if (m_Options.noCutscenes) g.settings.XScene = false;
   g.flow.bolstartup = true;
   register_local_scores(g);
-  call_hook(g.hooks.load_local_scores);
-  call_hook(g.hooks.load_statistics);
+  call_hook(g, g.hooks.load_local_scores);
+  call_hook(g, g.hooks.load_statistics);
   g.flow.nlightcount = g.settings.Lights;
   g.clock.nactiverange = 12;
   g.flow.sloadheadline = get_text(g, "Loading Init Data");
   if (!g.settings.IgnoreOnline && !g.settings.ScoreServer.empty())
-    guard(g.errorlog, "Error downloading Hi-Score", [&] { call_hook(g.hooks.online_startup); });
+    guard(g.errorlog, "Error downloading Hi-Score", [&] { call_hook(g, g.hooks.online_startup); });
   g.write_errorlog("Program starting...");
   pick_tick_source(g);
 
@@ -82,6 +82,9 @@ bool GameSession::Start(std::string* error) {
   if (m_Options.width > 0 && m_Options.height > 0)
     g.settings.Resolution = std::to_string(m_Options.width) + "x" + std::to_string(m_Options.height);
   TG2CoreSetup setup;
+  // The engine log goes with the data, beside the error log: runs on their own data
+  // folders (the driver's --data) each keep their own.
+  if (!m_Options.baseDir.empty()) setup.logPath = m_Options.baseDir + "G2Log.txt";
   setup.clock = &clock;
   setup.headerWindow = win;
   m_App = std::make_unique<TMyApp>(g, setup);

@@ -1,4 +1,5 @@
 #include "game/flow/levelup_screen.h"
+#include "game/flow/round_presentation.h"
 
 #include <cmath>
 #include <string>
@@ -71,13 +72,13 @@ void draw_tomb(Game& game, MeshPlayer* player) {
                               game.clock.nroundtime);
   }
   set_camera(game, {a.ncamx, a.ncamy, -a.ncamdist}, {a.ncamx, a.ncamy, 16.0f - a.ncamdist});
-  call_hook(game.hooks.render_level, player ? player->x : a.ncamx, player ? float(player->yreihe) : a.ncamy);
+  call_hook(game, game.hooks.render_level, player ? player->x : a.ncamx, player ? float(player->yreihe) : a.ncamy);
   if (!game.engine) {
     game.engine = std::make_unique<TG2Group>();
     game.write_errorlog("engine is nil in levelup");
   }
   for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
-  call_hook(game.hooks.render_hud);
+  render_round_overlay(game);
 }
 
 // The challenge track's entities seen from just behind and above the hero.
@@ -91,7 +92,7 @@ void draw_challenge(Game& game, MeshPlayer* player) {
     game.write_errorlog("bonusengine is nil in levelup");
   }
   for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.bonusengine->Render(pass);
-  call_hook(game.hooks.render_hud);
+  render_round_overlay(game);
 }
 
 void draw_nameprompt(Game& game) {

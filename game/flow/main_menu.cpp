@@ -1,4 +1,5 @@
 #include "game/flow/main_menu.h"
+#include "game/flow/round_presentation.h"
 
 #include <algorithm>
 #include <string>
@@ -91,7 +92,7 @@ void build_demolevel(Game& game) {
     game.res.sWelt = sWelt;
     LoadingScope loading(game);
     if (!load_objsettings(game.settings, game.files, sWelt)) game.write_errorlog("Error loading objsettings");
-    call_hook(game.hooks.load_leveldata, sWelt);
+    load_world_presentation(game, sWelt);
   }
   game.action.sworldname = get_text(game, world_name(world));
   f.sloadheadline = get_text(game, "Loading music");
@@ -174,7 +175,7 @@ void load_menudata(Game& game) {
   game.menu.bolmenudata = true;
   game.errorlog.marker("Start LoadMenuData");
   game.flow.sloadheadline = get_text(game, "Loading SFX");
-  guard(game.errorlog, "Error loading Soundfiles menu", [&] { call_hook(game.hooks.load_sfx); });
+  guard(game.errorlog, "Error loading Soundfiles menu", [&] { game.sound.load_soundfx(GameSound::kEffectFile, GameSound::kEffectCount); });
   game.flow.sloadheadline = get_text(game, "Loading Menu");
   if (game.flow.nstate == StateLoading) draw_loading(game);
   LoadingScope loading(game);

@@ -1,7 +1,11 @@
 #include "game/flow/menu_background.h"
 
+#include <cmath>
+
 #include "engine/g2_graphics.h"
 #include "engine/g2_group.h"
+#include "engine/g2_light.h"
+#include "game/core/settings.h"
 #include "game/core/game.h"
 #include "game/core/game_text.h"
 #include "game/core/guard.h"
@@ -12,6 +16,7 @@
 #include "game/render/buttons.h"
 #include "game/render/draw_text.h"
 #include "game/render/level_render.h"
+#include "game/render/particle_effects.h"
 #include "game/render/menu_pictures.h"
 
 void menu_wander(Game& game, float dt) {
@@ -58,7 +63,24 @@ void draw_menubackground(Game& game) {
     }
     for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
   });
-  guard(game.errorlog, "Error render particles in menu", [&] { render_billboards(game); });
+  TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr;
+  guard(game.errorlog, "Error render particles in menu", [&] {
+    // The tomb's dust and flames drift in front of what is drawn, never hiding it.
+    const bool zwrite = gfx ? gfx->RenderStates.ZWriteEnable() : true;
+    if (gfx) gfx->RenderStates.SetZWriteEnable(false);
+    render_particles(game);
+    render_billboards(game);
+    if (gfx) gfx->RenderStates.SetZWriteEnable(zwrite);
+  });
+  // A lamp circling the camera lights the buttons and the tomb behind them.
+  if (gfx) {
+    const float t = float(game.clock.nroundtime);
+    TG2Light& lamp = gfx->Lights.Lights(0);
+    lamp.SetPoint(light_diffuse(game.settings, game.scenelights.nworldcolor), 12.0f,
+                  {pos.x + 2.0f * std::cos(t), pos.y + 2.0f * std::sin(t), pos.z});
+    lamp.SetEnabled(true);
+    lamp.Apply();
+  }
 }
 
 void draw_logo(Game& game) {
@@ -70,6 +92,10 @@ void draw_cursor(Game& game) { draw_mouse(game, game.menu.nmousex, game.menu.nmo
 
 void draw_menuoverlay(Game& game) {
   draw_buttons(game);
+  if (TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr) {
+    gfx->Lights.Lights(0).SetEnabled(false);
+    gfx->Lights.Lights(0).Apply();
+  }
   draw_logo(game);
   if (game.settings.FPS) draw_text(game, "FPS: " + std::to_string(engine_fps(game)), false, 0.5f, 10, 10);
   if (game.menu.bolmenulevel)

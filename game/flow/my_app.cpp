@@ -3,6 +3,7 @@
 
 #include "game/render/level_render.h"
 #include "game/render/particle_effects.h"
+#include "game/render/scene_lights.h"
 
 #include <exception>
 #include <stdexcept>
@@ -24,7 +25,6 @@
 #include "game/flow/loading_screen.h"
 #include "game/flow/file_chooser.h"
 #include "game/flow/menu_input.h"
-#include "platform/key_codes.h"
 #include "engine/g2_input.h"
 #include "game/flow/render_frame.h"
 #include "game/flow/scene_setup.h"
@@ -98,7 +98,8 @@ void TMyApp::OnKeyDown(uint8_t key) {
     TG2App::OnKeyDown(key);
     guard(m_Game.errorlog, "Error in OnKeyDown", [&] {
       if (key == m_Game.settings.keyescape) m_Game.flow.bolescheld = true;
-      if (m_Game.flow.nstate == StateFileChooser) chooser_key(m_Game, platform::DikToVirtualKey(key));
+      if (m_Game.flow.nstate == StateFileChooser && PlugInput())
+        chooser_key(m_Game, uint8_t(PlugInput()->KeyToChar(key)));
       if (m_Game.flow.nstate == StateNameEntry && PlugInput())
         nameentry_key(m_Game, uint8_t(PlugInput()->KeyToChar(key)));
     });
@@ -232,11 +233,12 @@ TG2Result TMyApp::Initialize() {
     }
     {
       LoadingScope loading(g);
-      call_hook(g.hooks.load_permanent);
+      call_hook(g, g.hooks.load_permanent);
     }
     draw_loading(g);
     reset_scenetime(g);
     g.flow.nlightcount = clamp_lightcount(g.settings.Lights, TG2Lights::kLightCount);
+    set_worldcolor(g);
     set_ambient(g, StateLoading);
     g.flow.nnextstate = StateCutscene;
     reset_scenetime(g);

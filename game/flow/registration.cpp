@@ -62,12 +62,6 @@ void register_game(Game& game) {
     start_particles(game);
     load_fixture_meshes(game, false);
   };
-  game.hooks.load_leveldata = [&game](const std::string&) {
-    load_leveldata(game);
-    load_monsters(game, true);  // the shared kinds are kept by name, so this loads them once
-    load_fixture_meshes(game, true);
-    set_viewrange(game, false);
-  };
   game.hooks.render_level = [&game](float x, float y) { render_level(game, x, y); };
   // On the challenge track an entity's (x, y) is its lane and depth.
   game.hooks.set_lights = [&game](float x, float y) {
@@ -76,14 +70,6 @@ void register_game(Game& game) {
   };
   game.hooks.render_levelup = [&game](float x, float y, float z) { render_levelup(game, x, y, z); };
   game.hooks.set_viewrange = [&game](bool wholelevel) { set_viewrange(game, wholelevel); };
-  // Particles and billboards go after the entities, particles first; billboards are
-  // queued while the entities draw, so they go on top of them; the HUD over everything.
-  game.hooks.render_hud = [&game] {
-    render_particles(game);
-    render_billboards(game);
-    draw_actiongui(game);
-  };
-  game.hooks.render_levelmap = [&game](int place, bool marker) { render_worldmap(game, place, marker); };
   game.screens.Set(StateMap, do_map);
   game.hooks.start_levelup = [&game] { start_levelup(game); };
   // The shop's buttons fly in like every menu's; the menus install the same when they

@@ -12,7 +12,7 @@ void cutscene_frame(Game& game) {
     FlowVars& f = game.flow;
     const bool ends = (f.bolescheld && game.clock.nroundtime > 1.0) || f.bolsceneover || !game.settings.XScene;
     if (!ends) {
-      call_hook(game.hooks.play_cutscene_frame);
+      call_hook(game, game.hooks.play_cutscene_frame);
       return;
     }
     const std::string ended = f.scutscene;
@@ -21,10 +21,10 @@ void cutscene_frame(Game& game) {
     set_timer_enabled(game, false);
     game.fx().stop_music();
     // The logo's resources are shared with the intro that follows it.
-    call_hook(game.hooks.release_cutscene, wasLogo);
-    call_hook(game.hooks.render_stop);
+    call_hook(game, game.hooks.release_cutscene, wasLogo);
+    call_hook(game, game.hooks.render_stop);
     f.nprevstate = StateCutscene;
-    call_hook(game.hooks.end_cutscene);
+    call_hook(game, game.hooks.end_cutscene);
     if (!wasLogo) f.bolsceneover = true;
     reset_scenetime(game);
     set_timer_enabled(game, true);

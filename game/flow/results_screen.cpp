@@ -53,7 +53,7 @@ void leave_success(Game& game) {
   back_to_mainmenu(game);
   if (p.nlevel >= PlayerProgress::kLastLevel) {
     game.flow.sloadheadline = get_text(game, "Loading SFX");
-    call_hook(game.hooks.load_sfx);
+    game.sound.load_soundfx(GameSound::kEffectFile, GameSound::kEffectCount);
   }
 }
 

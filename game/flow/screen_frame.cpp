@@ -32,7 +32,8 @@ bool screen_frame(Game& game, const std::string& name, const std::function<void(
 void end_frame(Game& game, TG2Render& render) {
   render.RenderStop();
   try {
-    call_hook(game.hooks.before_present);
+    // Only recordings and screenshots look at the finished frame.
+    if (game.hooks.before_present) game.hooks.before_present();
   } catch (...) {
     game.write_errorlog("Error before present");
   }

@@ -75,7 +75,7 @@ void update_step(Game& game) {
     // The challenge's start prompt has buttons too.
     if (ShowsMenuButtons(f.nstate) ||
         (f.nstate == StateChallenge && game.hooks.challenge_prompt && game.hooks.challenge_prompt()))
-      call_hook(game.hooks.advance_buttons, step);
+      call_hook(game, game.hooks.advance_buttons, step);
 
     // A frozen round stands still while its hand-over time runs (see do_action).
     if (game.round.bolfrozen) game.round.nfreezetime += step.dt;
@@ -87,7 +87,7 @@ void update_step(Game& game) {
 
     if ((f.nstate == StateChallenge || f.nstate == StateBonusLevel) && !still) {
       if (update_entity_group(game, true) && f.nstate == StateChallenge && c.nupdatedice == 0 && c.ntotaltime > 2.0f)
-        call_hook(game.hooks.challenge_spawn);
+        call_hook(game, game.hooks.challenge_spawn);
     }
 
     if (Dice(game, 90) == 0) game.fx().jitter_lights();

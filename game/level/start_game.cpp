@@ -8,6 +8,9 @@ void start_game(Game& game) {
     game.flow.bolleaving = false;
     game.level.bolLoadFailed = false;
     game.level.bolUserLevel = false;
+    game.round.bolfrozen = false;
+    // The first level's greeting sounds once in every game.
+    game.action.bolwelcomeplayed = false;
     game.progress.new_game();
     game.progress.nlevel = 0;
     // Ranks are announced afresh in every game (high-score places are not).

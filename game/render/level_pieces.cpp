@@ -154,7 +154,8 @@ void cell_effects(Game& game, int32_t code, int c, int r, int L) {
     ParticleSpawn p;
     p.small = true;
     if (code >= 200 && code <= 209) {
-      if (game.view.nshaketime > 0 && game.clock.nupdatedice < 5 && game.Random(3) == 0) {
+      // While the camera shakes (a falling stone, a quake), the walls shed splinters.
+      if (game.action.nshaketime > 0 && game.clock.nupdatedice < 5 && game.Random(3) == 0) {
         p.kind = ParticleKind::FlakeTimed;
         p.sprite = ParticleSprite::StoneSplinter;
         p.lifetime = uint32_t(1000 + game.Random(500));

@@ -142,9 +142,7 @@ ViewRange view_extents(int width, int height, bool wholelevel, int32_t nlevelmax
 void set_viewrange(Game& game, bool wholelevel) {
   const int w = int(std::lround(game.flow.nscalex * 1024.0f));
   const int h = int(std::lround(game.flow.nscaley * 768.0f));
-  const float shake = game.view.nshaketime;
   game.view = view_extents(w, h, wholelevel, game.level.nlevelmaxx, game.level.nlevelmaxy);
-  game.view.nshaketime = shake;
 }
 
 void render_level(Game& game, float x, float y) {

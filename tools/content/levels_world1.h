@@ -14,7 +14,8 @@
 //                  sarcophagus   'V' crypt with the crumbling floor   '1'..'9' transport
 //                  doors: the two cells with the same digit lead to each other
 // Back             'T' torch   'B' fire bowl
-// Middle           '^' level-up shrine   'K' key   'U' rune
+// Middle           '^' level-up shrine (in a floor row, under the cell the hero
+//                  stands on to open the shop)   'K' key   'U' rune
 // Items            'y' skull bottle  'c' chest  'q' gold  'Y' shield bottle  'Q' golden
 //                  'h' heart  't' treasure  'j' coin jar  'a' three bullets  'A' bullet box
 //                  '$' coin  '*' diamond  'M' map  'R' rocket  'F' rifle

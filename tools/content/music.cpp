@@ -78,8 +78,10 @@ int ScaleNote(const Song& s, int degree) {
 }
 
 void Pad(Stereo& out, double start, double len, double freq, double level) {
+  // Held to the bar line and released over the next bar's start, so the chords join
+  // without a dip, and the last bar rings on into the loop's first (folded back).
   Buffer b(len + 0.6, kRate);
-  const Env env{len * 0.3, len * 0.5, 0.6};
+  const Env env{len * 0.3, len * 0.7, 0.6};
   Tone(b, 0, freq, freq, Wave::Saw, 0.3, env, 0.3, 0.003);
   Tone(b, 0, freq * 1.006, freq * 1.006, Wave::Saw, 0.3, env, 0.25, 0.003);
   LowPass(b, 900);
@@ -192,6 +194,32 @@ platform::PcmData Render(const Song& s) {
   for (size_t i = out.loop; i < out.l.size(); ++i) {
     out.l[i - out.loop] += out.l[i];
     out.r[i - out.loop] += out.r[i];
+  }
+  // Where the loop restarts, the music must not change level: a downbeat right after a
+  // quiet moment is heard as a gap every time round. The loop is periodic now, so any
+  // point may be its start; take the one in the last bar (or, failing that, anywhere)
+  // where the 50 ms before and after sound most alike.
+  {
+    const size_t n = out.loop, w = size_t(kRate / 20), stepFrames = size_t(kRate / 200);
+    auto level = [&](size_t from) {  // RMS in dB of frames [from, from + w), wrapping
+      double sum = 0;
+      for (size_t i = 0; i < w; ++i) {
+        const size_t j = (from + i) % n;
+        sum += double(out.l[j]) * out.l[j] + double(out.r[j]) * out.r[j];
+      }
+      return 10 * std::log10(std::max(sum / double(2 * w), 1e-18));
+    };
+    const size_t lastBar = n - std::min(n, size_t(4 * beat * kRate));
+    size_t best = 0;
+    double bestDiff = 1e9;
+    for (size_t o = n; o > stepFrames; o -= stepFrames) {
+      const double d = std::fabs(level(o - w) - level(o % n));
+      const bool inLastBar = o >= lastBar;
+      if (d < bestDiff - (inLastBar ? 0.0 : 1.0)) bestDiff = d, best = o % n;
+      if (o < lastBar && bestDiff < 1.0) break;
+    }
+    std::rotate(out.l.begin(), out.l.begin() + long(best), out.l.begin() + long(n));
+    std::rotate(out.r.begin(), out.r.begin() + long(best), out.r.begin() + long(n));
   }
   float top = 0;
   for (size_t i = 0; i < out.loop; ++i) top = std::max({top, std::fabs(out.l[i]), std::fabs(out.r[i])});

@@ -469,7 +469,7 @@ const std::vector<EffectInfo>& EffectTable() {
       {"lid_open.wav", "sarcophagus lid opens", 0.8, 2.5, 100},
       {"floor_button.wav", "floor button pressed", 0.1, 0.5, 90},
       {"gate_stone.wav", "door or gate moves", 0.6, 2.0, 100},
-      {"fire_crackle.wav", "fire crackles", 0.8, 2.5, 60},
+      {"fire_crackle.wav", "fire crackles", 0.8, 2.5, 60, false, false, true},  // ambient, under the rest
       {"water_drip.wav", "water drips", 0.2, 0.8, 70},
       {"click.wav", "menu button click", 0.03, 0.15, 80},
       {"silence.wav", "unused", 0.05, 0.5, 0, true},
@@ -527,6 +527,58 @@ const std::vector<EffectInfo>& EffectTable() {
   return kTable;
 }
 
+namespace {
+
+// The samples less their mean: the fades at both ends can leave a short sound off centre.
+platform::PcmData Centred(platform::PcmData pcm) {
+  double mean = 0;
+  for (int16_t v : pcm.samples) mean += v;
+  if (!pcm.samples.empty()) mean /= double(pcm.samples.size());
+  const int shift = int(std::lround(mean));
+  for (int16_t& v : pcm.samples) v = int16_t(std::clamp(int(v) - shift, -32767, 32767));
+  return pcm;
+}
+
+// Effects are heard side by side, so each is brought to a like loudness: no DC offset (a
+// 20 Hz high-pass, then the mean taken out), then, unless meant to be quiet, the peak set so that the RMS of its
+// sounding part lies between -19 and -12.5 dBFS, never above 0.98 of full scale.
+platform::PcmData LevelMatched(Buffer b, bool quiet) {
+  const double r = 1.0 - 2.0 * 3.14159265358979 * 20.0 / b.rate;
+  double px = 0, py = 0;
+  for (float& x : b.s) {
+    const double y = x - px + r * py;
+    px = x;
+    py = y;
+    x = float(y);
+  }
+  // What a short sound keeps of its offset after the filter goes too.
+  double mean = 0;
+  for (float x : b.s) mean += x;
+  if (!b.s.empty()) mean /= double(b.s.size());
+  for (float& x : b.s) x -= float(mean);
+  if (quiet) return Centred(Finish(b));
+  float top = 0;
+  for (float x : b.s) top = std::max(top, std::fabs(x));
+  if (top <= 0) return Centred(Finish(b));
+  const size_t w = size_t(std::max(1, b.rate / 50));
+  double sum = 0;
+  size_t windows = 0;
+  for (size_t at = 0; at + w <= b.s.size(); at += w) {
+    double e = 0;
+    for (size_t i = at; i < at + w; ++i) e += double(b.s[i] / top * 0.8) * (b.s[i] / top * 0.8);
+    e /= double(w);
+    if (e < 1e-5) continue;  // below -50 dBFS
+    sum += e;
+    ++windows;
+  }
+  if (!windows) return Centred(Finish(b));
+  const double db = 10 * std::log10(sum / double(windows));
+  const double want = std::clamp(db, -19.0, -12.5);
+  return Centred(Finish(b, std::min(0.98, 0.8 * std::pow(10.0, (want - db) / 20))));
+}
+
+}  // namespace
+
 platform::PcmData MakeEffect(int k, bool german) {
   if (k >= 47 && k <= 49) {
     const VoiceLine& line = kVoiceLines[k - 47];
@@ -535,7 +587,7 @@ platform::PcmData MakeEffect(int k, bool german) {
     if (Speak(text, german, speech)) return speech;
     return Finish(Murmur(text));
   }
-  return Finish(Make(k));
+  return LevelMatched(Make(k), EffectTable()[size_t(k)].quiet);
 }
 
 std::string SoundFxIni() {

@@ -17,6 +17,7 @@ struct EffectInfo {
   int volume;                     // "Volume" of its section
   bool silent = false;            // the unused numbers share one silent file
   bool voice = false;
+  bool quiet = false;             // meant to sit under the others (level check)
 };
 
 // Effect k at index k.

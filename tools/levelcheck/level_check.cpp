@@ -280,6 +280,17 @@ Report CheckLevel(const LevelState& level, int place, int world) {
       else
         problem("gate", g.x, g.y, "the gate is reached before any key or rune, so it stays locked");
     }
+  // Shrines: the shop opens for a hero standing on one, so each lies in a floor with a
+  // cell above it he can stand on and reach; one in a walkway (a wall below, a ceiling
+  // above) is never stood on.
+  for (int x = 0; x < GridLayer::kSize; ++x)
+    for (int y = 0; y < GridLayer::kSize; ++y) {
+      if (lv.levelmitte.at(x, y) != tile::kLevelUp) continue;
+      if (!Walkable(m, x, y + 1))
+        problem("shrine", x, y, "nobody can stand on the shrine: the cell above, " + Cell(x, y + 1) + ", holds no one");
+      else if (!s.Seen(x, y + 1))
+        problem("shrine", x, y, "the cell above the shrine, " + Cell(x, y + 1) + ", is never reached");
+    }
   if (!s.Seen(exit.x, exit.y)) {
     Pos near = start;
     int best = 1 << 30;

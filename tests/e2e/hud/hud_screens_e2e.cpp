@@ -165,7 +165,7 @@ TEST_P(HudScreens, TheHudTheShopAndTheMapAreOnScreen) {
 
   // The shop: the hero stands on the shrine; one rank to spend.
   p.nrank = 1;
-  call_hook(g.hooks.start_levelup);
+  call_hook(g, g.hooks.start_levelup);
   g.flow.nnextstate = StateAction;
   g.flow.nstate = StateLevelUp;
   reset_scenetime(g);

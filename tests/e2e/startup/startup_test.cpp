@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -126,11 +127,19 @@ TEST(Startup, RunsFromAnyFolderAndEndsCleanlyOnSigterm) {
   const std::string errorlog = ReadFile(std::string(PELMORA_BIN_DIR) + "/Errorlog.txt");
   EXPECT_EQ(errorlog.rfind("[Pelmora2]", 0), 0u);
   EXPECT_NE(errorlog.find("Program starting...="), std::string::npos);
-  // A clean start says nothing else; a close request during loading says only that.
+  // A clean start says nothing else; a close request during loading says only that. The
+  // parts still being built (the statistics, the cutscene player) leave their hooks empty,
+  // and each one called is named once; this list empties as they land.
+  const std::set<std::string> notBuiltYet = {"load_statistics", "save_statistics", "play_cutscene_frame",
+                                             "release_cutscene", "render_stop", "present"};
   std::istringstream entries(errorlog);
   for (std::string line; std::getline(entries, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line == "[Pelmora2]") continue;
+    const std::string hook = "Empty hook called: ";
+    if (line.rfind(hook, 0) == 0 && line.back() == '=' &&
+        notBuiltYet.count(line.substr(hook.size(), line.size() - hook.size() - 1)))
+      continue;
     EXPECT_TRUE(line == "Program starting...=" || line == "Loading stopped: the game is closing=") << line;
   }
 }

@@ -3,6 +3,7 @@
 // event. The list of effects with their lengths goes to test-output/sound-lengths.txt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -32,6 +33,35 @@ Level Measure(const platform::PcmData& pcm) {
     l.longestFullScaleRun = std::max(l.longestFullScaleRun, run);
   }
   return l;
+}
+
+// Root mean square of frames [from, to), all channels, as a fraction of full scale.
+double Rms(const platform::PcmData& pcm, size_t from, size_t to) {
+  const size_t ch = size_t(std::max(1, pcm.channels));
+  double sum = 0;
+  size_t n = 0;
+  for (size_t i = from * ch; i < to * ch && i < pcm.samples.size(); ++i, ++n) {
+    const double v = pcm.samples[i] / 32768.0;
+    sum += v * v;
+  }
+  return n ? std::sqrt(sum / double(n)) : 0;
+}
+
+double Db(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-9)); }
+
+// The RMS over the 20 ms windows that sound (above -50 dBFS), so a short click and a long
+// tail compare by what is heard.
+double SoundingRms(const platform::PcmData& pcm) {
+  const size_t w = size_t(std::max(1, pcm.rate / 50));
+  double sum = 0;
+  size_t n = 0;
+  for (size_t at = 0; at + w <= pcm.frames(); at += w) {
+    const double r = Rms(pcm, at, at + w);
+    if (Db(r) < -50) continue;
+    sum += r * r;
+    ++n;
+  }
+  return n ? std::sqrt(sum / double(n)) : 0;
 }
 
 platform::PcmData Decode(const platform::FileSystem& files, const std::string& path) {
@@ -94,7 +124,42 @@ TEST(SoundContent, MusicTracksLoopWithoutASeam) {
       const int seam = std::abs(pcm.samples[c] - pcm.samples[(n - 1) * 2 + c]);
       EXPECT_LE(seam, inner) << "channel " << c;
     }
+    // No fade at the loop point: the last and the first 50 ms sound alike loud.
+    const size_t w = size_t(pcm.rate / 20);
+    ASSERT_GT(n, 2 * w);
+    const double end = Rms(pcm, n - w, n), start = Rms(pcm, 0, w);
+    std::printf("%-10s last 50 ms %6.1f dB, first %6.1f dB\n", t.name, Db(end), Db(start));
+    EXPECT_LE(std::fabs(Db(end) - Db(start)), 3.0) << "last " << Db(end) << " dB, first " << Db(start) << " dB";
   }
+}
+
+// Every effect at a like level, so none drowns the others or goes unheard: the RMS of its
+// sounding part within 6 dB of the median effect's, unless it is meant to be quiet; and
+// none carries a DC offset.
+TEST(SoundContent, EffectsAreLevelMatched) {
+  platform::FileSystem files(BinDir().string());
+  const auto& table = content::EffectTable();
+  std::vector<std::pair<double, size_t>> levels;
+  for (size_t k = 0; k < table.size(); ++k) {
+    const content::EffectInfo& e = table[k];
+    if (e.silent) continue;
+    const platform::PcmData pcm = Decode(files, std::string("SoundFX\\") + e.file);
+    SCOPED_TRACE(std::to_string(k) + " " + e.file);
+    double sum = 0;
+    for (int16_t v : pcm.samples) sum += v;
+    const double mean = pcm.samples.empty() ? 0 : sum / double(pcm.samples.size()) / 32768.0;
+    EXPECT_LT(std::fabs(mean), 0.002) << "DC offset " << mean;
+    const double rms = SoundingRms(pcm);
+    std::printf("%2zu %-22s %6.1f dB  dc %+.4f%s\n", k, e.file, Db(rms), mean, e.quiet ? "  (quiet)" : "");
+    if (!e.quiet) levels.push_back({rms, k});
+  }
+  ASSERT_GT(levels.size(), 30u);
+  std::vector<std::pair<double, size_t>> sorted = levels;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2].first;
+  for (const auto& [rms, k] : levels)
+    EXPECT_LE(std::fabs(Db(rms) - Db(median)), 6.0)
+        << k << " " << table[k].file << ": " << Db(rms) << " dB, the median " << Db(median) << " dB";
 }
 
 TEST(SoundContent, SynthesisIsDeterministicAndQuick) {

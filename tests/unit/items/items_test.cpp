@@ -4,7 +4,9 @@
 
 #include "game/creatures/collision.h"
 #include "game/creatures/mesh_item.h"
+#include "game/flow/registration.h"
 #include "game/level/spawn_table.h"
+#include "game/scores/local_scores.h"
 #include "unit/monsters/monster_fixture.h"
 
 namespace items {
@@ -219,6 +221,20 @@ TEST_F(Items, RisingAndFlyingItems) {
     ++steps;
   }
   EXPECT_NEAR(steps, 500, 1) << "lives 10 s";
+}
+
+// Treasure runs the score check the shipped game registers: passing the table's tenth
+// place (the built-in table ends at 100) is announced, once.
+TEST_F(Items, TreasurePastTheTenthPlaceIsAnnounced) {
+  register_local_scores(*game);
+  game->localscores.nscoretable = builtin_scoretable();
+  game->localscores.filled = true;
+  game->progress.nscore.set_shown(60);
+  Lay(ItemTreasure);
+  check_player(*game);
+  EXPECT_EQ(game->progress.nscore.shown(), 110);
+  EXPECT_EQ(game->score.nnotice, "New local highscore entry: 10");
+  EXPECT_GT(game->score.nnoticetime, 0.0f);
 }
 
 }  // namespace

@@ -72,6 +72,11 @@ TEST(LevelCheck, TheIntactTombPasses) {
   EXPECT_TRUE(r.ok()) << Describe(r);
   // Both floors, the rope between them, nothing outside.
   EXPECT_EQ(r.reachedCells, 14 + 14 + 1);
+  // A shrine set into the upper floor, under the walkway: the hero stands on it.
+  LevelState lv = Build(kTomb);
+  lv.levelmitte.set(5, 3, 229);
+  r = CheckLevel(lv, 1);
+  EXPECT_TRUE(r.ok()) << Describe(r);
 }
 
 // One rule broken per case; the first problem names the rule and the cell.
@@ -122,6 +127,8 @@ TEST(LevelCheck, EachBrokenRuleFailsNamingTheCell) {
       {"key where the sign asks for the rune", [](LevelState&) {}, 3, "gate", 12, 2},
       {"exit on an unstandable cell", [](LevelState& lv) { lv.levelmitte.set(14, 1, 0); }, 1, "exit", 14, 2},
       {"wall beyond the measured area", [](LevelState& lv) { lv.levelhinten.set(95, 3, 200); }, 1, "frame", 95, 3},
+      {"a shrine in the walkway, a wall below and the ceiling above",
+       [](LevelState& lv) { lv.levelmitte.set(5, 4, 229); }, 1, "shrine", 5, 4},
       {"edited marker", [](LevelState& lv) { lv.levelvorne.set(99, 99, 99); }, 1, "edited", 99, 99},
   };
   for (const Case& c : cases) {

@@ -114,6 +114,27 @@ TEST_F(Monsters, DamageByKindAndWorld) {
   }
 }
 
+// A shot's impact sounds now and then (44 or 43) on whatever monster it hits; the
+// player's touch makes none.
+TEST_F(Monsters, ImpactSoundGoesWithTheShot) {
+  for (int32_t kind : {MonsterHitShot, MonsterHitPlayer}) {
+    SCOPED_TRACE(kind);
+    Start();
+    MeshMonster* m = add_monster(*game, 30, 35, MonsterMummy);
+    int impacts = 0;
+    for (int i = 0; i < 60; ++i) {
+      rec->sounds.clear();
+      m->nenergy = 100;
+      m->nhittime = 0;
+      m->Hit(kind);
+      impacts += int(std::count_if(rec->sounds.begin(), rec->sounds.end(),
+                                   [](int s) { return s == SfxMonsterHit || s == SfxTrapDestroyed; }));
+    }
+    if (kind == MonsterHitShot) EXPECT_GT(impacts, 5);
+    else EXPECT_EQ(impacts, 0);
+  }
+}
+
 // The player's touch takes two energy; whatever it kills pays the same 50 as a shot.
 TEST_F(Monsters, TouchKillsPayLikeShots) {
   struct Row {

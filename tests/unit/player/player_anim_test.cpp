@@ -249,4 +249,23 @@ TEST(PlayerAnimTable, TurningTakesTheShortWay) {
   }
 }
 
+// A walk from standing in a corridor starts with losGehen; the step at its end, the
+// walk's first, is heard.
+TEST_F(PlayerAnim, TheFirstStepOfAWalkSounds) {
+  build_level(game->level, {
+                               "################",
+                               "                ",
+                               "################",
+                           });
+  input.keys = {KRight};
+  int steps = 0;
+  while (player->status != Gehen && steps < 200) {
+    Run(1);
+    ++steps;
+  }
+  ASSERT_EQ(player->status, Gehen);
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), losGehen), statuses.end()) << "the walk starts with losGehen";
+  EXPECT_EQ(std::count(fx->sounds.begin(), fx->sounds.end(), int(SfxFootstep)), 1);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "game/core/game.h"
 #include "game/creatures/mesh_player.h"
+#include "game/render/scene_lights.h"
 #include "player_fixture.h"
 #include "support/game_fixture.h"
 #include "support/recording_effects.h"
@@ -391,6 +392,24 @@ TEST_F(PlayerScenario, TheShrineOnTheShopScreen) {
       EXPECT_EQ(at, (std::vector<float>{player->x, player->y, player->z}));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The hero's lamp takes the light colour of the world he is in.
+TEST(PlayerLamp, TakesTheWorldsColour) {
+  Game game(std::string(PELMORA_TEST_OUTPUT) + "/");
+  game.settings.DifLight = 100;
+  game.progress.nwelt = 3;
+  set_worldcolor(game);
+  const TG2Color world3 = light_diffuse(game.settings, TG2Color(190, 235, 195));
+  const TG2Color lamp = player_lamp_colour(game);
+  EXPECT_EQ(lamp.argb, world3.argb);
+  game.progress.nwelt = 1;
+  set_worldcolor(game);
+  EXPECT_NE(player_lamp_colour(game).argb, world3.argb) << "world 1 lights differently";
 }
 
 }  // namespace

@@ -24,7 +24,11 @@ TEST_F(StartGame, BeginsAFreshCampaign) {
   game.progress.bolgewehr = true;
   game.progress.nrank = 3;
   game.progress.ncollected[2] = 4;
+  game.round.freeze();
+  game.action.bolwelcomeplayed = true;
   start_game(game);
+  EXPECT_FALSE(game.round.bolfrozen);
+  EXPECT_FALSE(game.action.bolwelcomeplayed) << "the greeting sounds again in the next game";
   EXPECT_FALSE(game.flow.bolleaving);
   EXPECT_FALSE(game.level.bolLoadFailed);
   EXPECT_FALSE(game.level.bolUserLevel);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/render/level_render.h"
 #include "game/render/level_render_cache.h"
 #include "render_fixture.h"
+#include "support/recording_effects.h"
 
 namespace {
 
@@ -199,6 +201,30 @@ TEST_F(LevelRender, BillboardsQueueUpToAHundredAndNoneDrawNothing) {
   add_billboard(*game, 500, 0, 0, 1, 1, TG2Color(255, 255, 255), tex.get());
   EXPECT_FLOAT_EQ(game->billboards.billboards[99].x, 500);
   EXPECT_FLOAT_EQ(game->billboards.billboards[98].x, 98);
+}
+
+}  // namespace
+
+namespace {
+
+// Walls shed splinters while the round's camera shakes, and only then.
+TEST(CellEffects, WallsShedSplintersWhileTheCameraShakes) {
+  Game game(std::string(PELMORA_TEST_OUTPUT) + "/");
+  auto fx = std::make_unique<RecordingEffects>();
+  RecordingEffects* rec = fx.get();
+  game.set_effects(std::move(fx));
+  game.settings.Particles = true;
+  game.clock.nupdatedice = 0;
+  for (float shake : {0.0f, 0.5f}) {
+    SCOPED_TRACE(shake);
+    rec->particles.clear();
+    game.action.nshaketime = shake;
+    for (int i = 0; i < 60; ++i) cell_effects(game, 200, 5, 5, 1);
+    const auto splinters = std::count_if(rec->particles.begin(), rec->particles.end(),
+                                         [](const ParticleSpawn& p) { return p.sprite == ParticleSprite::StoneSplinter; });
+    if (shake > 0) EXPECT_GT(splinters, 5);
+    else EXPECT_EQ(splinters, 0);
+  }
 }
 
 }  // namespace

@@ -208,9 +208,9 @@ TEST_F(Traps, GateTimesAndBars) {
   EXPECT_NEAR(openTo - openFrom, 2.3f, 0.1f);
   EXPECT_NEAR(shutAt - openTo, 2.6f, 0.1f);
 
-  EXPECT_FALSE(game->hooks.gate_locked(5, 6));
+  EXPECT_FALSE(tor_locked(*game, 5, 6));
   tor_lock(*game, 5, 6);
-  EXPECT_TRUE(game->hooks.gate_locked(5, 6));
+  EXPECT_TRUE(tor_locked(*game, 5, 6));
   game->clock.nframetime = kStep;
   for (int i = 0; i < 49; ++i) g->Render(PassSolid);
   EXPECT_LT(g->nlockpos, 1.0f);
