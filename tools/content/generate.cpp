@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/content/content_tree.h"
+#include "tools/content/crematory_pieces.h"
 #include "tools/content/editor_assets.h"
 #include "tools/content/fonts.h"
 #include "tools/content/game_data.h"
@@ -38,7 +39,10 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   stage("worlds", [&] {
     for (const WorldStyle& w : Worlds()) WriteWorld(tree, w);
   });
-  stage("game data", [&] { WriteGameData(tree); });
+  stage("game data", [&] {
+    WriteGameData(tree);
+    WriteCrematoryPieces(tree);
+  });
   stage("monsters", [&] { WriteMonsters(tree); });
   stage("sounds", [&] { WriteSounds(tree); });
   stage("music", [&] { WriteMusic(tree); });
