@@ -16,6 +16,7 @@
 #include "game/render/draw_text.h"
 #include "game/render/level_data.h"
 #include "game/render/level_pieces.h"
+#include "game/render/level_render.h"
 #include "game/render/level_render_cache.h"
 
 namespace {
@@ -163,6 +164,7 @@ void render_bonuslevel(Game& game, float x, float z) {
     LevelRenderCache& cache = level_cache(game);
     const BonusMeshes& m = game.bonus.meshes;
     game.bonus.nflameclock += float(game.clock.nframetime);
+    adapt_lightcount(game);
     // The walls around the chamber, five blocks high, with their arches.
     for (int h = 0; h < 5; ++h) {
       for (int i = kChamberMin; i <= kChamberMax; ++i) wall(game, cache, float(i), float(h), float(kChamberMax + 1));
