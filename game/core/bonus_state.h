@@ -32,5 +32,8 @@ struct BonusState {
   int32_t nsargcount = 0;    // sarcophagi not yet opened
   float ngatewingleft = 0, ngatewingright = 0;
   float nbonustilt = 0;      // the camera's look-ahead
+  float nflameclock = 0;     // drawn time, for the flames of torches and fire bowls
+  float nreturnx = 0, nreturny = 0;  // where the hero stood in the tomb, at the door
+  bool boltombkey = false;   // the tomb's key, kept while the crematory has its own
   BonusMeshes meshes;
 };

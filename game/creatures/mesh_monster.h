@@ -74,6 +74,9 @@ private:
   void move();
   void meet_monsters(float dt, bool& renew);
   void calls_and_idles();
+  // One step in the crematory: falling in, chasing the hero over the floor, meeting others.
+  void chamber_step(float dt);
+  void chamber_turn(TRicht to);
 
   // The ground test of the column the monster would step into.
   bool ground_at(float nx) const;

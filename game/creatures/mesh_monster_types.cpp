@@ -47,6 +47,7 @@ constexpr float kBonusScale = 0.125f;
 // The chamber's west and north bounds (its walls run from 40 to 51 both ways).
 constexpr int32_t kBonusMinX = 40;
 constexpr int32_t kBonusMaxZ = 51;
+constexpr int32_t kBonusMaxX = 51;
 
 struct Segment {
   int32_t start, end;
@@ -193,8 +194,9 @@ MeshMonster* add_bonusmonster(Game& game, int32_t nr, int32_t typ, float ny, flo
     if (bolausSarko) {
       m.x = nx, m.y = 3, m.z = ny;
     } else {
-      // The wanderers start side by side along the far wall.
-      m.x = float(kBonusMinX + 3 * nr + 1), m.y = 0, m.z = float(kBonusMaxZ - 1);
+      // The wanderers start side by side along the far wall, the fifth (at 53) kept on
+      // the inner side of the right-hand wall.
+      m.x = float(std::min(kBonusMinX + 3 * nr + 1, kBonusMaxX - 1)), m.y = 0, m.z = float(kBonusMaxZ - 1);
     }
     m.nwalkspeed = game.settings.nmonsterwalk[size_t(typ)];
     m.nAnimSpeed = game.settings.nmonsteranim[size_t(typ)];

@@ -46,7 +46,10 @@ void MeshMonster::Update() {
     }
     if (nanimend == 0) set_monsteranim(true);
     // The chamber monsters of the bonus level move by the bonus level's own rules.
-    if (state == StateBonusLevel) return;
+    if (state == StateBonusLevel) {
+      chamber_step(dt);
+      return;
+    }
     if (ntyp == MonsterWizard) wizard_spells();
     if (status == sterben) return;
     if (bolfallen && !bolfalling && std::fabs(x - Round(x)) < 0.1f && !check_solid(game.level, true, Round(x), y)) {

@@ -6,11 +6,13 @@
 #include "engine/g2_group.h"
 #include "game/core/game.h"
 #include "game/core/game_text.h"
+#include "game/bonus/crematory.h"
 #include "game/core/guard.h"
 #include "game/flow/action_round.h"
 #include "game/flow/loading_screen.h"
 #include "game/flow/protect_screen.h"
 #include "game/flow/results_screen.h"
+#include "game/flow/scene_setup.h"
 #include "game/level/construction.h"
 #include "game/level/grid_queries.h"
 #include "game/level/entity_factory.h"
@@ -64,17 +66,26 @@ void back_from_crematory(Game& game) {
   FlowVars& f = game.flow;
   MeshPlayer* p = mesh_player(game);
   const bool dying = p && p->status == sterben;
-  const float px = p ? p->x : float(game.level.nstartx), py = p ? p->y : float(game.level.nstarty);
+  // Back at the crematory's door in the tomb, where he went in.
+  const float px = game.bonus.nreturnx, py = game.bonus.nreturny;
   remove_player(game);
   free_group(game, true);
+  release_bonusdata(game);
+  // The crematory's key opened its own gate only; the tomb's key is as he left it.
+  game.progress.bolkey = game.bonus.boltombkey;
   pump(game);
+  set_ambient(game, StateAction);
   start_action(game, false);
-  if (MeshPlayer* np = mesh_player(game)) {
+  MeshPlayer* np = mesh_player(game);
+  if (!np || np->Dead()) np = add_player(game, game.player.meshes);
+  if (np) {
     np->x = np->nDestX = np->xlast = px;
     np->y = np->nDesty = np->ylast = py;
     np->yreihe = cell_of(py);
     np->z = 1;
     np->status = dying ? sterben : reinkommen;
+    np->set_playeranim(true);
+    tor_sofort(game, cell_of(px), cell_of(py), false, true);
     game.fx().play_sfx(Sfx(12), px, py, 0);
   }
   place_camera_on_player(game, 9.0f);
@@ -133,11 +144,15 @@ void switch_body(Game& game) {
     reset_scenetime(game);
     reset_leavetime(game);
     if (MeshPlayer* p = mesh_player(game)) {
+      game.bonus.nreturnx = p->x;
+      game.bonus.nreturny = p->y;
+      game.bonus.boltombkey = game.progress.bolkey;
       game.level.levelhinten.set(cell_of(p->x), cell_of(p->y), 101);
       p->Die();
     }
     call_hook(game, game.hooks.enter_bonuslevel);
     reset_scenetime(game);
+    set_ambient(game, StateBonusLevel);
     f.bolscreenstarted = false;
     f.nstate = StateBonusLevel;
   } else if (f.nnextstate == StateAction && f.nprevstate == StateChallenge) {

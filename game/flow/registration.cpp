@@ -3,6 +3,7 @@
 #include "game/core/game.h"
 #include "game/creatures/mesh_monster.h"
 #include "game/flow/action_round.h"
+#include "game/flow/bonus_level_screen.h"
 #include "game/flow/bonus_tally_screen.h"
 #include "game/bonus/bonus_tally.h"
 #include "game/bonus/challenge_level.h"
@@ -87,6 +88,8 @@ void register_game(Game& game) {
   game.screens.Set(StateAction, do_action);
   game.screens.Set(StateBonusTally, do_bonus);
   game.hooks.start_bonus = [&game] { start_bonus(game); };
+  game.screens.Set(StateBonusLevel, do_bonuslevel);
+  game.hooks.enter_bonuslevel = [&game] { enter_bonuslevel(game); };
   game.screens.Set(StateLoading, do_loading);
   game.screens.Set(StateLevelDamaged, do_protect);
   game.screens.Set(StateMainMenu, do_menu);

@@ -48,15 +48,6 @@ void panels_beyond_grid(Game& game, LevelRenderCache& cache, int cx, int cy) {
     for (int c = right; c >= left; --c) panel(c, r);
 }
 
-void adapt_lightcount(Game& game) {
-  int32_t& n = game.flow.nlightcount;
-  const int32_t fps = engine_fps(game);
-  if (n < game.settings.Lights && fps > 50)
-    ++n;
-  else if (n > 3 && fps < 35)
-    --n;
-}
-
 // One instance per tile, each lit by the sources nearest to its cell.
 void render_cells_per_tile(Game& game, LevelRenderCache& cache, int cx, int cy) {
   const ViewRange& v = game.view;
@@ -114,6 +105,15 @@ void render_cells_batched(Game& game, LevelRenderCache& cache, int cx, int cy) {
 }
 
 }  // namespace
+
+void adapt_lightcount(Game& game) {
+  int32_t& n = game.flow.nlightcount;
+  const int32_t fps = engine_fps(game);
+  if (n < game.settings.Lights && fps > 50)
+    ++n;
+  else if (n > 3 && fps < 35)
+    --n;
+}
 
 ViewRange view_extents(int width, int height, bool wholelevel, int32_t nlevelmaxx, int32_t nlevelmaxy) {
   ViewRange v;

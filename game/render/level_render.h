@@ -40,6 +40,9 @@ void load_leveldata(Game& game);
 // Frees the batches and composed panels; must run before the graphics device goes down.
 void release_leveldata(Game& game);
 
+// One light more while the frame rate is above 50 (up to the "Lights" setting), one less
+// below 35 (down to 3); every level drawing starts with it.
+void adapt_lightcount(Game& game);
 // Draws the tomb around (x, y).
 void render_level(Game& game, float x, float y);
 // Shrines, decoration object 18 and the cloud planes around (x, y), after render_level.

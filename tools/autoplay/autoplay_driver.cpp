@@ -295,6 +295,28 @@ private:
         Tick();
         return 0;
       }
+      case Command::UntilCell: {
+        const int64_t target = m_Steps + c.within;
+        auto there = [&] {
+          const Fields f = read_fields(g, m_Steps);
+          return f.cellx == c.a && f.celly == c.b;
+        };
+        for (int64_t guard = 0; !there() && m_Steps < target && !m_Ended && guard < 2 * c.within + 100; ++guard)
+          Tick();
+        if (!there())
+          return Fail(c, "the hero is not on cell " + c.text + " after " + std::to_string(c.within) +
+                             " steps (" + fields_json(read_fields(g, m_Steps)) + ")");
+        return 0;
+      }
+      case Command::Seed: {
+        // Spread over the whole state: the generator's first draws from a small state are
+        // small and alike.
+        uint64_t z = uint64_t(c.a) + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        g.rnd.Randomize(z ^ (z >> 31));
+        return 0;
+      }
       case Command::Shot: {
         m_ShotPath = c.text;
         m_ShotTaken = false;

@@ -31,10 +31,17 @@ std::string Num(double v) {
   return buf;
 }
 
+// The group the current state plays in: the crematory and the challenge have their own.
+TG2Group* playing_group(Game& game) {
+  const uint8_t s = game.flow.nstate;
+  return s == StateBonusLevel || s == StateChallenge ? game.bonusengine.get() : game.engine.get();
+}
+
 int Count(Game& game, EntityArt art) {
-  if (!game.engine) return 0;
+  TG2Group* group = playing_group(game);
+  if (!group) return 0;
   int n = 0;
-  for (TG2GroupItem* e : entities_of(*game.engine, art))
+  for (TG2GroupItem* e : entities_of(*group, art))
     if (!e->Dead()) ++n;
   return n;
 }
@@ -55,7 +62,8 @@ Fields read_fields(Game& game, int64_t steps) {
     f.y = p->y;
     f.z = p->z;
     f.cellx = cell_of(p->x);
-    f.celly = cell_of(p->y);
+    // On the crematory's floor the hero moves in x and depth.
+    f.celly = cell_of(game.flow.nstate == StateBonusLevel ? p->z : p->y);
     f.anim = status_name(p->status);
   }
   f.hearts = game.progress.nhearts;
@@ -65,8 +73,8 @@ Fields read_fields(Game& game, int64_t steps) {
   f.key = game.progress.bolkey;
   f.rune = game.progress.bolrune;
   f.monsters = Count(game, ArtMonster);
-  if (game.engine)
-    for (TG2GroupItem* e : entities_of(*game.engine, ArtMonster)) {
+  if (TG2Group* group = playing_group(game))
+    for (TG2GroupItem* e : entities_of(*group, ArtMonster)) {
       if (e->Dead()) continue;
       const auto* m = static_cast<const KRSprite*>(e);
       f.mons.push_back({m->ntyp, m->x, m->y, m->z});

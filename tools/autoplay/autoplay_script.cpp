@@ -152,6 +152,18 @@ bool parse_script(const std::string& text, const KeyBindings& keys, std::vector<
     } else if (word == "wait") {
       c.kind = Command::Wait;
       if (args.size() != 1 || !n(0, c.a) || c.a < 0) return fail("wait N");
+    } else if (word == "until" && !args.empty() && args[0] == "cell") {
+      c.kind = Command::UntilCell;
+      if (args.size() < 3 || !n(1, c.a) || !n(2, c.b)) return fail("until cell X Y [within N]");
+      c.text = args[1] + " " + args[2];
+      if (args.size() == 5 && args[3] == "within") {
+        if (!n(4, c.within) || c.within < 0) return fail("within N");
+      } else if (args.size() != 3) {
+        return fail("until cell X Y [within N]");
+      }
+    } else if (word == "seed") {
+      c.kind = Command::Seed;
+      if (args.size() != 1 || !n(0, c.a) || c.a <= 0) return fail("seed N (N > 0)");
     } else if (word == "until") {
       c.kind = Command::Until;
       if (args.empty()) return fail("until STATE [within N]");

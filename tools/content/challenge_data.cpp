@@ -44,22 +44,6 @@ Mesh RollingStone() {
   return m;
 }
 
-// An arch set against a side wall: two pillars and a round top in the x-y plane, its feet
-// one cell below the point it is placed at.
-Mesh Arch() {
-  Mesh m;
-  for (float x : {-3.4f, 2.2f}) m.AddBevelBox({x, -8, -0.9f}, {x + 1.2f, 4, 0.9f}, 0.2f);
-  for (int i = 0; i < 9; ++i) {
-    const float a0 = kPi * float(i) / 9, a1 = kPi * float(i + 1) / 9;
-    const float r = 2.8f, cx = 0, cy = 4;
-    const Vec3 p0{cx + r * std::cos(a0), cy + r * std::sin(a0), 0}, p1{cx + r * std::cos(a1), cy + r * std::sin(a1), 0};
-    m.AddTube(p0, p1, 0.6f, 0.6f, 6);
-  }
-  m.AddBevelBox({-3.8f, 6.6f, -1.0f}, {3.8f, 7.6f, 1.0f}, 0.2f);
-  m.SetUV({{0, 0, 1, 1}, {-4, -8, -1}, 16});
-  return m;
-}
-
 // Polished stone with dark veins, tinted by the world.
 TextureSet Marble(uint32_t seed, const Rgb& tint) {
   const int n = 256;
@@ -124,8 +108,8 @@ void WriteChallengeData(ContentTree& tree) {
     WriteSet(tree, folder + "marble", Marble(500 + uint32_t(w), tint));
     WriteSet(tree, folder + "rolling_stone", Granite(600 + uint32_t(w), Scale(tint, 0.7f)));
   }
-  tree.WriteX("Data\\bogen.x", Single("Bogen", Arch()));
-  WriteSet(tree, "Data\\marble", Marble(500, kWorldTint[0]));
+  // The arch and the common marble ("Data\\bogen.x", "Data\\marble") are the crematory's, which
+  // shares them with the track.
 }
 
 }  // namespace content

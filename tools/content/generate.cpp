@@ -5,6 +5,7 @@
 
 #include "tools/content/challenge_data.h"
 #include "tools/content/content_tree.h"
+#include "tools/content/crematory_pieces.h"
 #include "tools/content/editor_assets.h"
 #include "tools/content/fonts.h"
 #include "tools/content/game_data.h"
@@ -39,7 +40,10 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   stage("worlds", [&] {
     for (const WorldStyle& w : Worlds()) WriteWorld(tree, w);
   });
-  stage("game data", [&] { WriteGameData(tree); });
+  stage("game data", [&] {
+    WriteGameData(tree);
+    WriteCrematoryPieces(tree);
+  });
   stage("challenge", [&] { WriteChallengeData(tree); });
   stage("monsters", [&] { WriteMonsters(tree); });
   stage("sounds", [&] { WriteSounds(tree); });

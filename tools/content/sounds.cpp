@@ -584,7 +584,7 @@ platform::PcmData MakeEffect(int k, bool german) {
     const VoiceLine& line = kVoiceLines[k - 47];
     const std::string text = german ? line.german : line.english;
     platform::PcmData speech;
-    if (Speak(text, german, speech)) return speech;
+    if (Speak(text, german, speech)) return Centred(std::move(speech));
     return Finish(Murmur(text));
   }
   return LevelMatched(Make(k), EffectTable()[size_t(k)].quiet);

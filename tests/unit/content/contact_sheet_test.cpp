@@ -274,6 +274,10 @@ const std::vector<Item>& GameDataItems() {
       {"rand2.x", "rand.png", -1},                   {"rand3.x", "rand.png", -1},
       {"rand4.x", "rand.png", -1},                   {"rand5.x", "rand.png", -1},
       {"rand6.x", "rand.png", -1},
+      {"schalter_off.x", "schaltertex.png", -1},     {"schalter_on.x", "schaltertex.png", -1},
+      {"sarko.x", "sarko.png", -1},                  {"sarkodeckel.x", "sarkodeckel.png", 0},
+      {"sarkodeckel.x", "sarkodeckel.png", 56},      {"sarkodeckel.x", "sarkodeckel.png", 112},
+      {"bogen.x", "marble.png", -1},
   };
   return items;
 }

@@ -24,13 +24,9 @@ const std::set<std::string> kOptional = {"before_present", "start_sound"};
 // and this list is then empty: the challenge, the cutscene player, online scores, the
 // editor, the tally and crematories, and the score, save and statistics screens.
 const std::set<std::string> kNotBuiltYet = {
-    "challenge_prompt", "challenge_spawn", "start_challenge",                       // the challenge
     "play_cutscene_frame", "release_cutscene", "render_stop", "present",            // cutscenes
     "online_startup",                                                               // online scores
     "start_edit",                                                                   // the editor
-    "start_bonus", "enter_bonuslevel",                                              // tally, crematories
-    "save_game", "start_high", "enterscore", "continue_game", "open_chooser",       // scores, saves
-    "score_qualifies", "load_statistics", "save_statistics",                        // and statistics
 };
 
 class Registration : public FlowTest {};
