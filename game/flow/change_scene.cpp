@@ -1,4 +1,5 @@
 #include "game/flow/change_scene.h"
+#include "game/flow/editor_screen.h"
 
 #include <strings.h>
 
@@ -171,6 +172,8 @@ void play_cutscene(Game& game, const std::string& name) {
 void change_scene(Game& game) {
   guard(game.errorlog, "Error change scene", [&] {
     FlowVars& f = game.flow;
+    // A play-test from the editor ends where the round would hand over: back to the editor.
+    if (end_playtest(game)) return;
     f.nstate = StateSwitching;
     f.bolscreenstarted = false;
     f.bolenginelock = f.bolbonuslock = true;

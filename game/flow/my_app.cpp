@@ -1,4 +1,5 @@
 #include "game/flow/my_app.h"
+#include "game/flow/editor_screen.h"
 
 #include "game/render/level_render.h"
 #include "game/render/particle_effects.h"
@@ -98,6 +99,7 @@ void TMyApp::OnKeyDown(uint8_t key) {
     guard(m_Game.errorlog, "Error in OnKeyDown", [&] {
       if (key == m_Game.settings.keyescape) m_Game.flow.bolescheld = true;
       if (m_Game.flow.nstate == StateFileChooser) chooser_key(m_Game, platform::DikToVirtualKey(key));
+      else if (m_Game.flow.nstate == StateEditor) editor_key(m_Game, platform::DikToVirtualKey(key));
     });
     if (key == m_Game.settings.keypause) m_Game.flow.bolpauseheld = true;
   });
