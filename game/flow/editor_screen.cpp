@@ -128,8 +128,8 @@ void BackToEditor(Game& g) {
 }
 
 void OpenLoad(Game& g) {
-  int32_t phase = Ed(g).neditphase;
-  load_level(g, "", phase);  // empty: the chooser is asked for
+  // What load_level does for an empty name, without clearing the door table of the level
+  // still being edited should the player turn back.
   ChooserRequest r;
   r.folder = kUserLevelFolder;
   r.extension = ".lev";
@@ -139,7 +139,7 @@ void OpenLoad(Game& g) {
     const size_t lev = name.find(".lev");
     if (lev != std::string::npos) name.resize(lev);
     game.flow.nstate = StateEditor;
-    if (!name.empty() && is_safe_level_name(name)) {
+    if (!name.empty() && is_safe_level_name(user_level_name(name))) {
       int32_t ph = 1;
       const LevelResult res = load_level(game, user_level_name(name), ph);
       if (res.loaded) {
@@ -169,7 +169,7 @@ void OpenSave(Game& g) {
     const size_t lev = name.find(".lev");
     if (lev != std::string::npos) name.resize(lev);
     game.flow.nstate = StateEditor;
-    if (!name.empty() && is_safe_level_name(name) && save_level(game, user_level_name(name)).loaded) {
+    if (!name.empty() && is_safe_level_name(user_level_name(name)) && save_level(game, user_level_name(name)).loaded) {
       Notice(game, "Saved: " + name);
       // What the side file would bring back is now in the player's own level.
       game.files.Remove(editor::kAutosaveFile);
@@ -536,7 +536,11 @@ void editor_update(Game& game, float dt) {
 
   if (e.checkstale) {
     e.checkstale = false;
-    const levelcheck::Report r = levelcheck::CheckLevel(lv, 0, game.progress.nwelt);
+    // The edited marker is the editor's own stamp on every level it saves: checked as the
+    // level a player gets, without it.
+    LevelState copy = lv;
+    if (has_edited_marker(copy)) copy.levelvorne.set(99, 99, 0);
+    const levelcheck::Report r = levelcheck::CheckLevel(copy, 0, game.progress.nwelt);
     e.checkok = r.ok() ? 1 : 0;
     e.checktext = r.ok() ? "Level check: the exit can be reached" : "Level check: " + r.problems.front().rule + " " +
                                                                       (r.problems.front().x >= 0
