@@ -468,7 +468,9 @@ void editor_update(Game& game, float dt) {
   FlowVars& f = game.flow;
   if (f.bolescheld) {
     f.bolescheld = false;
-    if (e.neditphase == 1 && e.neditscene != 0) {
+    // Every frame without a scene picks the walls, so the scene Escape clears is the fill
+    // menu's; from a tile scene it goes back to the main menu.
+    if (e.neditphase == 1 && e.neditscene == editor::kFillMenu) {
       e.nedittile = 1;
       e.neditscene = 0;
     } else {
