@@ -267,7 +267,11 @@ TEST_F(Editor, AutosaveSurvivesAKilledGame) {
                                "menu\nwait 30\nclick 500 370\nwait 20\nexpect state == StateEditor\n"
                                "expect editoffer == 1\nshot editor/autosave-offer.png\ntap 5\nwait 10\n"
                                "expect state == StateEditor\nexpect editx == 5\nexpect edity == 21\n"
-                               "wait 20\nshot editor/autosave-restored.png\n");
+                               "wait 20\nshot editor/autosave-restored.png\n"
+                               // The fill menu, its torches run, and back to the tiles.
+                               "tap x\nwait 5\nshot editor/fillmenu.png\ntap 3\nwait 5\n"
+                               "hold escape\nwait 5\nrelease escape\nwait 5\nexpect state == StateEditor\n"
+                               "shot editor/torches.png\n");
   EXPECT_NE(back.find("\"editoffer\":0"), std::string::npos) << back;
 }
 
