@@ -82,7 +82,7 @@ void DrawPreview(Game& g, int32_t code, int index, float px, float py) {
     for (LevelPiece& p : pieces) {
       // The piece as placed at cell (0, 0), turned about its own centre and enlarged.
       const float depth = float(layer) - 1.0f;
-      p.world = p.world * G2MatTranslation(0, 0, -depth) * G2MatRotationY(turn) * G2MatScaling(9.6f, 9.6f, 9.6f);
+      p.world = p.world * G2MatTranslation(0, 0, -depth) * G2MatRotationY(turn) * G2MatScaling(5.0f, 5.0f, 5.0f);
       draw_piece(g, cache, p);
     }
   } else if (g.editor.missingpreview.insert(code).second) {
@@ -100,7 +100,7 @@ void DrawTileBar(Game& g) {
     const float y = 120.0f + 86.0f * float(i) - 86.0f * float(e.nedittile);
     if (y < 100 || y > 520) continue;
     const bool current = i == e.nedittile;
-    DrawBox(g, 924 * s, y * sy, 90 * s, 90 * sy, current ? TG2Color(120, 90, 30, 200) : TG2Color(40, 34, 26, 170),
+    DrawBox(g, 924 * s, y * sy, 90 * s, 90 * sy, current ? TG2Color(110, 84, 32, 235) : TG2Color(36, 30, 24, 235),
             true);
     DrawBox(g, 924 * s, y * sy, 90 * s, 90 * sy, current ? kGold : TG2Color(120, 110, 90, 255), false);
   }
