@@ -11,6 +11,7 @@
 #include "game/core/button_state.h"
 #include "game/core/chooser_state.h"
 #include "game/core/challenge_state.h"
+#include "game/core/editor_state.h"
 #include "game/core/error_log.h"
 #include "game/core/fixture_state.h"
 #include "game/core/flow_vars.h"
@@ -106,6 +107,8 @@ struct Game {
   MenuState menu;
   // The file chooser over saved games or levels.
   ChooserState chooser;
+  // The level editor.
+  EditorState editor;
 
   // What the rules set off outside themselves; never null (the base does nothing).
   GameEffects& fx() const { return *effects_; }

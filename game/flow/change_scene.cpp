@@ -1,5 +1,6 @@
 #include "game/flow/change_scene.h"
 #include "game/flow/round_presentation.h"
+#include "game/flow/editor_screen.h"
 
 #include <strings.h>
 
@@ -187,6 +188,8 @@ void play_cutscene(Game& game, const std::string& name) {
 void change_scene(Game& game) {
   guard(game.errorlog, "Error change scene", [&] {
     FlowVars& f = game.flow;
+    // A play-test from the editor ends where the round would hand over: back to the editor.
+    if (end_playtest(game)) return;
     f.nstate = StateSwitching;
     // A notice of the last scene does not follow the player into the next.
     game.score.nnotice.clear();

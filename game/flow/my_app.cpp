@@ -1,5 +1,6 @@
 #include "game/flow/my_app.h"
 #include "game/flow/name_entry.h"
+#include "game/flow/editor_screen.h"
 
 #include "game/render/level_render.h"
 #include "game/render/particle_effects.h"
@@ -102,6 +103,8 @@ void TMyApp::OnKeyDown(uint8_t key) {
         chooser_key(m_Game, uint8_t(PlugInput()->KeyToChar(key)));
       if (m_Game.flow.nstate == StateNameEntry && PlugInput())
         nameentry_key(m_Game, uint8_t(PlugInput()->KeyToChar(key)));
+      if (m_Game.flow.nstate == StateEditor && PlugInput())
+        editor_key(m_Game, uint8_t(PlugInput()->KeyToChar(key)));
     });
     if (key == m_Game.settings.keypause) m_Game.flow.bolpauseheld = true;
   });

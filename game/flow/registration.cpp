@@ -15,6 +15,7 @@
 #include "game/flow/map_screen.h"
 #include "game/flow/protect_screen.h"
 #include "game/flow/credits_screen.h"
+#include "game/flow/editor_screen.h"
 #include "game/flow/extras_screen.h"
 #include "game/flow/gameover_screen.h"
 #include "game/flow/help_screen.h"
@@ -115,8 +116,14 @@ void register_game(Game& game) {
   game.hooks.open_chooser = [&game](bool savegames) { open_chooser(game, savegames); };
   game.hooks.advance_buttons = [&game](const StepTime& step) { update_buttons(game, step.dt); };
   register_menu_clicks(game);
+  // The level editor; a play-test that ends in death goes back to it.
+  game.screens.Set(StateEditor, do_edit);
+  game.hooks.start_edit = [&game] { start_edit(game, true); };
+  game.buttons.onclick[StateEditor] = [](Game& g, int32_t b) { editor_click(g, b); };
   game.hooks.end_cutscene = [&game] { end_cutscene(game); };
-  game.hooks.end_action = [&game] { end_action(game); };
+  game.hooks.end_action = [&game] {
+    if (!end_playtest(game)) end_action(game);
+  };
   // This build has no cutscene player: every cutscene is over as soon as it starts.
   if (!game.hooks.load_cutscene) game.hooks.load_cutscene = [](const std::string&) { return false; };
 }

@@ -5,6 +5,7 @@
 #include "game/core/game.h"
 #include "game/core/guard.h"
 #include "game/flow/bonus_tally_screen.h"
+#include "game/flow/editor_screen.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void update_step(Game& game) {
     if (RunsTombGroup(f.nstate) && !still) update_entity_group(game, false);
 
     if (f.nstate == StateBonusTally) tally_update(game, step);
+    if (f.nstate == StateEditor) editor_update(game, step.dt);
 
     if ((f.nstate == StateChallenge || f.nstate == StateBonusLevel) && !still) {
       if (update_entity_group(game, true) && f.nstate == StateChallenge && c.nupdatedice == 0 && c.ntotaltime > 2.0f)

@@ -1,5 +1,6 @@
 #include "tools/autoplay/autoplay_fields.h"
 
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -84,6 +85,10 @@ Fields read_fields(Game& game, int64_t steps) {
     for (TG2GroupItem* e : entities_of(*game.bonusengine, ArtFallStein))
       if (!e->Dead()) ++f.stones;
   f.steps = steps;
+  f.editx = int(std::lround(game.level.ncursorx));
+  f.edity = int(std::lround(game.level.ncursory));
+  f.editcheck = game.editor.checkok;
+  f.editoffer = game.editor.autosaveoffered ? 1 : 0;
   return f;
 }
 
@@ -94,7 +99,8 @@ std::string fields_json(const Fields& f) {
     << ",\"anim\":\"" << f.anim << "\",\"hearts\":" << f.hearts << ",\"ammo\":" << f.ammo
     << ",\"rockets\":" << f.rockets << ",\"score\":" << f.score << ",\"key\":" << (f.key ? "true" : "false")
     << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items << ",\"stones\":" << f.stones
-    << ",\"steps\":" << f.steps << ",\"mons\":[";
+    << ",\"steps\":" << f.steps << ",\"editx\":" << f.editx << ",\"edity\":" << f.edity
+    << ",\"editcheck\":" << f.editcheck << ",\"editoffer\":" << f.editoffer << ",\"mons\":[";
   for (size_t i = 0; i < f.mons.size(); ++i) {
     const Fields::Monster& m = f.mons[i];
     o << (i ? "," : "") << "[" << m.typ << "," << Num(m.x) << "," << Num(m.y) << "," << Num(m.z) << "]";
@@ -154,6 +160,10 @@ bool field_holds(const Fields& f, const std::string& field, int opi, const std::
   else if (field == "items") lhs = f.items;
   else if (field == "stones") lhs = f.stones;
   else if (field == "steps") lhs = double(f.steps);
+  else if (field == "editx") lhs = f.editx;
+  else if (field == "edity") lhs = f.edity;
+  else if (field == "editcheck") lhs = f.editcheck;
+  else if (field == "editoffer") lhs = f.editoffer;
   else return bad("unknown field " + field);
   holds = compare(lhs, op, rhs);
   return true;

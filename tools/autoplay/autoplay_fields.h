@@ -26,6 +26,9 @@ struct Fields {
   };
   std::vector<Monster> mons;
   int64_t steps = 0;
+  // The level editor: its cursor cell, the live checker's verdict (1 passes, 0 fails,
+  // -1 none yet) and whether the choice screen offers an autosave back (1) or not (0).
+  int editx = 0, edity = 0, editcheck = -1, editoffer = 0;
 };
 
 Fields read_fields(Game& game, int64_t steps);

@@ -26,7 +26,6 @@ const std::set<std::string> kOptional = {"before_present", "start_sound"};
 const std::set<std::string> kNotBuiltYet = {
     "play_cutscene_frame", "release_cutscene", "render_stop", "present",            // cutscenes
     "online_startup",                                                               // online scores
-    "start_edit",                                                                   // the editor
 };
 
 class Registration : public FlowTest {};

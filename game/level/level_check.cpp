@@ -1,4 +1,4 @@
-#include "tools/levelcheck/level_check.h"
+#include "game/level/level_check.h"
 
 #include <algorithm>
 #include <cctype>
