@@ -91,7 +91,7 @@ public:
     so.vsync = false;
     so.width = m_Opt.width;
     so.height = m_Opt.height;
-    so.noCutscenes = true;
+    so.noCutscenes = !m_Opt.cutscenes;
     so.seed = m_Opt.seed;
     so.scripted = true;
     GameSession session(so);
@@ -184,7 +184,7 @@ private:
     Game& g = game();
     switch (c.kind) {
       case Command::Menu:
-        for (int i = 0; i < 3000 && IsStartupState(g.flow.nstate) && !m_Ended; ++i) Tick();
+        for (int i = 0; i < (m_Opt.cutscenes ? 12000 : 3000) && IsStartupState(g.flow.nstate) && !m_Ended; ++i) Tick();
         if (IsStartupState(g.flow.nstate)) return Fail(c, "start-up did not finish");
         return 0;
       case Command::Level:
