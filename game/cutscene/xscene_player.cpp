@@ -276,7 +276,12 @@ void render_xscene(Game& game) {
   XSceneState& xs = xscene(game);
   update_xcamera(game);
   TG2Render* render = game.app ? game.app->Render() : nullptr;
-  if (!render || !render->GetCanRender()) return;
+  // Nothing to draw on (a minimised window) still lets the scene's time run out.
+  const bool over = game.clock.nroundtime > double(xs.xscenelength);
+  if (!render || !render->GetCanRender()) {
+    game.flow.bolsceneover = over;
+    return;
+  }
   render->Clear(true, TG2Color(0xFF000000u), true, 1.0f);
   render->RenderStart();
   TG2Graphics* gfx = game.app->Gfx();
@@ -313,7 +318,7 @@ void render_xscene(Game& game) {
     game.write_errorlog("Error before present");
   }
   render->Present();
-  if (game.clock.nroundtime > double(xs.xscenelength)) game.flow.bolsceneover = true;
+  if (over) game.flow.bolsceneover = true;
 }
 
 void end_xscene(Game& game, bool freeobjects) {
