@@ -100,7 +100,10 @@ void prerender_xscene(Game& game) {
   });
 }
 
-void play_events(Game& game, XSceneState& xs, const TG2Vec3& at) {
+}  // namespace
+
+void play_xscene_events(Game& game, const TG2Vec3& at) {
+  XSceneState& xs = xscene(game);
   const double t = game.clock.nroundtime;
   for (size_t k = 0; k < xs.sfx.size() && !game.flow.bolsceneover; ++k) {
     TXSfxRec& e = xs.sfx[k];
@@ -118,6 +121,8 @@ void play_events(Game& game, XSceneState& xs, const TG2Vec3& at) {
     }
   }
 }
+
+namespace {
 
 // The labels at half the font's size, so the two lines (12 virtual lines apart) do not meet.
 void draw_xtext(Game& game, float x, float y, const std::string& text) {
@@ -298,7 +303,7 @@ void render_xscene(Game& game) {
       last = m->pose.Pos;
     }
   });
-  play_events(game, xs, last);
+  play_xscene_events(game, last);
   if (game.settings.Particles) render_particles(game);
   if (gfx) gfx->RenderStates.SetZEnable(false);
   if (game.app->RenderModes()) game.app->RenderModes()->BlendModeNormal();

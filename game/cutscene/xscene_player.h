@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/g2_math.h"
+
 struct Game;
 
 // The cutscene player. A scene is a script ("Data\Cutscenes\" + name) and its companions;
@@ -19,6 +21,9 @@ void end_xscene(Game& game, bool freeobjects);
 // guarded on its own), and the scene's sounds (event k's own sound for event k).
 void load_xscene_files(Game& game, const std::string& name);
 void load_xsounds(Game& game);
+// The sound events due at the current scene time, played at `at` (the last mesh drawn);
+// each event plays its own sound, and an event more than a second late none.
+void play_xscene_events(Game& game, const TG2Vec3& at);
 // The camera at the current scene time (held where two keys share their time).
 void update_xcamera(Game& game);
 

@@ -10,7 +10,10 @@
 #include "game/cutscene/xscene_state.h"
 #include "game/cutscene/xscene_timeline.h"
 #include "game/flow/render_frame.h"
+#include "platform/audio_decode.h"
 #include "platform/clock.h"
+#include "platform/null_audio_device.h"
+#include "sound/sound_system.h"
 
 namespace {
 
@@ -244,6 +247,44 @@ TEST_F(CutsceneGame, SceneEndsOnTheFirstFrameAfterItsLengthAndEscapeOnlyAfterOne
   game->flow.bolescheld = true;
   Frame(20);
   EXPECT_EQ(ends, 1) << "Escape after one second ends the scene";
+}
+
+// Event k plays the sound named in event k, whatever comes before it: events without a
+// name, a file that is missing, and the sound system's sweep of unloaded sounds between
+// loading and playing.
+TEST_F(CutsceneGame, EachSoundEventPlaysItsOwnSound) {
+  fs::create_directories(dir / "SoundFX");
+  auto wav = [](int rate) {
+    platform::PcmData pcm;
+    pcm.channels = 1, pcm.rate = rate;
+    pcm.samples.assign(size_t(rate / 10), 1000);
+    return platform::EncodeWav16(pcm);
+  };
+  Put("SoundFX/a.wav", wav(11025));
+  Put("SoundFX/b.wav", wav(22050));
+  std::array<TXSfxRec, kSfxRecords> sfx{};
+  sfx[0] = {0.5f, 0, false, "a.wav"};
+  sfx[1] = {0.6f, 0, false, ""};
+  sfx[2] = {0.7f, 0, false, "missing.wav"};
+  sfx[3] = {1.0f, 0, false, "b.wav"};
+  Put("Data/Cutscenes/s.scn", "1,0\n20\n0\n");
+  Put("Data/Cutscenes/s.scn.sfx", write_sfx(sfx));
+  auto dev = std::make_unique<platform::NullAudioDevice>();
+  platform::NullAudioDevice* device = dev.get();
+  ASSERT_TRUE(game->sound.init_sound({}, std::move(dev)));
+  load_xscene_files(*game, "s.scn");
+  load_xsounds(*game);
+  game->sound.system()->Update();  // sweeps whatever failed to load
+  auto played_rate = [&] { return device->loadedSamples.at(device->plays.back().sample); };
+  game->clock.nroundtime = 0.55;
+  play_xscene_events(*game, {});
+  ASSERT_EQ(device->plays.size(), 1u) << "event 0 plays at its time";
+  EXPECT_EQ(played_rate(), 11025);
+  game->clock.nroundtime = 1.05;
+  play_xscene_events(*game, {});
+  ASSERT_EQ(device->plays.size(), 2u) << "the missing file plays nothing";
+  EXPECT_EQ(played_rate(), 22050) << "event 3 plays b.wav, not the sound of the event before it";
+  EXPECT_NE(Log().find("SFX Loading error: missing.wav"), std::string::npos);
 }
 
 }  // namespace
