@@ -303,9 +303,9 @@ void Credits(ContentTree& tree) {
   s.cam(30, {0.6f, 2.4f, -5.5f}, {0.0f, 1.0f, 1.6f}, true);
   s.cam(45, {0.0f, 3.4f, -8.0f}, {0.0f, 1.2f, 1.6f});
   s.sound(0.2f, "fire_crackle.wav");
-  s.voice(4.5f, "xs_end_control", "Jon, you did it. All eight tombs are open. Come home, explorer.",
+  s.voice(4.5f, "xs_final_control", "Jon, you did it. All eight tombs are open. Come home, explorer.",
           "Jon, du hast es geschafft. Alle acht Gräber sind offen. Komm nach Hause, Entdecker.");
-  s.voice(11.0f, "xs_end_pilot1", "Kestrel One to Jon: engines are warm. Bring the lamp, I will bring the coffee.",
+  s.voice(11.0f, "xs_final_pilot1", "Kestrel One to Jon: engines are warm. Bring the lamp, I will bring the coffee.",
           "Kestrel Eins an Jon: Die Motoren laufen. Bring die Lampe, ich bringe den Kaffee.");
   const char* lines[] = {
       "Pelmora II",

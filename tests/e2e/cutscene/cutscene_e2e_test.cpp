@@ -7,6 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "game/core/ini_file.h"
+#include "game/core/language.h"
+#include "game/core/sound_effects.h"
+#include "game/cutscene/xscene_files.h"
+#include "platform/file_system.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,11 +89,56 @@ TEST_F(CutsceneE2E, NewGamePlaysTheBriefingAndGoesOn) {
   ASSERT_EQ(RunDriver(script, "newgame", out), 0) << out;
 }
 
-TEST(CutsceneFilesE2E, EveryGeneratedSceneIsThereWithItsCompanions) {
+// The generated scenes as the player reads them: every model, texture and sound they name
+// is in the data tree (the voices in both languages), every text has its German line, and
+// each runs 20 to 60 seconds (the logo a few).
+TEST(CutsceneFilesE2E, GeneratedScenesNameOnlyWhatTheDataTreeHolds) {
+  platform::FileSystem files(PELMORA_BIN_DIR);
+  IniFile de;
+  ASSERT_TRUE(de.Load(files, "Ini\\Language_De.ini"));
   for (const char* scene : {"logo.scn", "intro.scn", "vx2-briefing.scn", "vx2-briefing2.scn", "vx2-briefing3.scn",
-                            "VX-abspann.scn"})
-    for (const char* ext : {"", ".pos", ".cam", ".sfx", ".txt", ".par"})
-      EXPECT_TRUE(fs::exists(std::string(PELMORA_BIN_DIR) + "/Data/Cutscenes/" + scene + ext)) << scene << ext;
+                            "VX-abspann.scn"}) {
+    const std::string base = std::string("Data\\Cutscenes\\") + scene;
+    std::string text;
+    ASSERT_TRUE(files.ReadText(base, text)) << scene;
+    XSceneScript script;
+    ASSERT_TRUE(parse_scene_script(text, script)) << scene;
+    if (std::string(scene) == "logo.scn") {
+      EXPECT_LE(script.length, 8);
+    } else {
+      EXPECT_GE(script.length, 20) << scene;
+      EXPECT_LE(script.length, 60) << scene;
+    }
+    for (const XSceneMeshLine& m : script.meshes) {
+      EXPECT_TRUE(files.Exists("Data\\" + m.mesh)) << scene << ": " << m.mesh;
+      EXPECT_TRUE(files.Exists("Data\\" + m.texture)) << scene << ": " << m.texture;
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(files.ReadFile(base + ".pos", bytes));
+    std::vector<TTimelist> lists;
+    EXPECT_TRUE(read_timelists(bytes, script.meshes.size(), lists)) << scene;
+    ASSERT_TRUE(files.ReadFile(base + ".sfx", bytes));
+    std::array<TXSfxRec, kSfxRecords> sfx{};
+    ASSERT_TRUE(read_sfx(bytes, sfx));
+    int voices = 0;
+    for (const TXSfxRec& r : sfx) {
+      if (r.name.empty()) continue;
+      EXPECT_TRUE(files.Exists("SoundFX\\" + r.name)) << scene << ": " << r.name;
+      EXPECT_TRUE(files.Exists("SoundFX\\" + GameSound::language_file(r.name, 1))) << scene << ": " << r.name;
+      voices += r.name.find("_en") != std::string::npos;
+    }
+    if (std::string(scene) != "logo.scn") {
+      EXPECT_GE(voices, 2) << scene;
+    }
+    ASSERT_TRUE(files.ReadFile(base + ".txt", bytes));
+    std::array<TXTextRec, kTextRecords> texts{};
+    ASSERT_TRUE(read_texts(bytes, texts));
+    for (const TXTextRec& r : texts) {
+      if (!r.text.empty() && r.text != "Pelmora II") {
+        EXPECT_TRUE(de.KeyExists("De", Language::key_for(r.text))) << scene << ": " << r.text;
+      }
+    }
+  }
 }
 
 }  // namespace
