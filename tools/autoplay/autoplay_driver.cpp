@@ -1,8 +1,10 @@
 #include "tools/autoplay/autoplay_driver.h"
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "engine/g2_graphics.h"
@@ -162,6 +164,12 @@ private:
       m_Ended = true;
       return;
     }
+    if (m_Opt.realtime) {
+      // The sound device plays in real time: each tick waits for its 20 ms on the wall clock.
+      const auto now = std::chrono::steady_clock::now();
+      if (m_Tick == 0) m_WallStart = now;
+      std::this_thread::sleep_until(m_WallStart + std::chrono::microseconds(int64_t(m_Tick) * kStepMicros));
+    }
     m_EngineClock.Advance(kStepMicros);
     m_Session->app().Tick();
     m_Recorder->EndTick(int32_t(m_Steps - before));
@@ -287,6 +295,7 @@ private:
   GameSession* m_Session = nullptr;
   RunRecorder* m_Recorder = nullptr;
   Recording m_Record, m_Replay;
+  std::chrono::steady_clock::time_point m_WallStart;
   std::unique_ptr<ReplayCursor> m_Cursor;
   size_t m_Tick = 0;
   int64_t m_Steps = 0;

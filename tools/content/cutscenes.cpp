@@ -250,7 +250,7 @@ void Intro(ContentTree& tree) {
   s.sound(0.2f, "fire_crackle.wav");
   s.voice(6.5f, "xs_intro_control1", "Jon, this is Lantern Base. Eight worlds, eight tombs, and not one of them opened in a thousand years.",
           "Jon, hier spricht Lantern Base. Acht Welten, acht Gräber, und keines wurde seit tausend Jahren geöffnet.");
-  s.voice(14.0f, "xs_intro_pilot2a", "Then I will be the first. The lamp of Pelmora is down there somewhere.",
+  s.voice(15.0f, "xs_intro_pilot2a", "Then I will be the first. The lamp of Pelmora is down there somewhere.",
           "Dann bin ich der Erste. Die Lampe von Pelmora liegt dort unten, irgendwo.");
   s.sound(21.4f, "rumble.wav");
   s.sound(23.8f, "wall_break.wav");

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,14 +28,14 @@ std::string Read(const std::string& path) {
 }
 
 // Runs the driver with cutscenes on; returns its exit code and its output.
-int RunDriver(const std::string& script, const std::string& name, std::string& out, const char* size = "512x384") {
+int RunDriver(const std::string& script, const std::string& name, std::string& out, const char* size = "512x384",
+              const std::string& env = "ALSOFT_DRIVERS=null", const char* extra = "") {
   const std::string dir = std::string(PELMORA_TEST_OUTPUT) + "/cutscenes/";
   fs::create_directories(dir);
   const std::string scriptPath = dir + name + ".txt", outPath = dir + name + ".out";
   std::ofstream(scriptPath) << script;
-  const std::string cmd = std::string("ALSOFT_DRIVERS=null ") + PELMORA_BIN_DIR +
-                          "/pelmora-autoplay --cutscenes --draw-every 10 --size " + size + " " + scriptPath + " > " +
-                          outPath + " 2>&1";
+  const std::string cmd = env + " " + PELMORA_BIN_DIR + "/pelmora-autoplay --cutscenes --draw-every 10 " + extra +
+                          " --size " + size + " " + scriptPath + " > " + outPath + " 2>&1";
   const int rc = std::system(cmd.c_str());
   out = Read(outPath);
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -87,6 +90,79 @@ TEST_F(CutsceneE2E, NewGamePlaysTheBriefingAndGoesOn) {
       "expect state != StateCutscene\n"
       "expect state != StateMainMenu\n";
   ASSERT_EQ(RunDriver(script, "newgame", out), 0) << out;
+}
+
+// The loudest sample of each quarter second of a 32-bit float (or 16-bit) WAV, first
+// channel; empty when the file is no such WAV.
+std::vector<float> Envelope(const std::string& path, float window) {
+  const std::string d = Read(path);
+  auto u16 = [&](size_t i) { return uint32_t(uint8_t(d[i])) | uint32_t(uint8_t(d[i + 1])) << 8; };
+  auto u32 = [&](size_t i) { return u16(i) | u16(i + 2) << 16; };
+  uint32_t channels = 0, rate = 0, bits = 0;
+  size_t data = 0, bytes = 0;
+  for (size_t i = 12; i + 8 <= d.size();) {
+    const std::string id = d.substr(i, 4);
+    const size_t size = u32(i + 4);
+    if (id == "fmt " && i + 24 <= d.size()) channels = u16(i + 10), rate = u32(i + 12), bits = u16(i + 22);
+    if (id == "data") {
+      data = i + 8;
+      bytes = std::min(size, d.size() - data);
+      break;
+    }
+    i += 8 + size + (size & 1);
+  }
+  std::vector<float> env;
+  if (!data || !channels || !rate || (bits != 16 && bits != 32)) return env;
+  const size_t frame = channels * bits / 8, frames = bytes / frame, per = size_t(float(rate) * window);
+  for (size_t f0 = 0; f0 + per <= frames; f0 += per) {
+    float peak = 0;
+    for (size_t f = f0; f < f0 + per; ++f) {
+      const size_t at = data + f * frame;
+      float v = 0;
+      if (bits == 16) {
+        v = float(int16_t(u16(at))) / 32768.0f;
+      } else {
+        const uint32_t u = u32(at);
+        std::memcpy(&v, &u, 4);
+      }
+      peak = std::max(peak, std::fabs(v));
+    }
+    env.push_back(peak);
+  }
+  return env;
+}
+
+// The intro as heard through OpenAL Soft's wave writer (real time, so the driver paces
+// its ticks to the wall clock): after the fire's crackle, a silence, then the first voice
+// line; the second comes 8.5 s after it, as the scene has them (6.5 s and 15 s).
+TEST_F(CutsceneE2E, IntroRecordingHoldsItsVoiceLinesAtTheirTimes) {
+  const std::string dir = std::string(PELMORA_TEST_OUTPUT) + "/cutscenes/";
+  fs::create_directories(dir);
+  const std::string wav = dir + "intro.wav", conf = dir + "wave.conf";
+  fs::remove(wav);
+  std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
+  std::string out;
+  // The logo skipped after its first second; 18 s of the intro.
+  const std::string script = "wait 60\nhold escape\nwait 12\nrelease escape\nwait 900\n";
+  ASSERT_EQ(RunDriver(script, "record", out, "320x240", "ALSOFT_DRIVERS=wave ALSOFT_CONF=" + conf, "--realtime"), 0)
+      << out;
+  constexpr float kWindow = 0.25f;
+  const std::vector<float> env = Envelope(wav, kWindow);
+  ASSERT_GT(env.size(), size_t(15 / kWindow)) << "no recording of the intro in " << wav;
+  EXPECT_GT(*std::max_element(env.begin(), env.end()), 0.1f) << "the recording is silent";
+  // Onsets: a loud window after at least three quarters of a second of near silence (a
+  // voice line fades out through its room's echo).
+  std::vector<float> onsets;
+  int quiet = 0;
+  for (size_t i = 0; i < env.size(); ++i) {
+    if (env[i] > 0.1f && quiet >= 3) onsets.push_back(float(i) * kWindow);
+    quiet = env[i] < 0.03f ? quiet + 1 : 0;
+  }
+  bool found = false;
+  for (size_t i = 1; i < onsets.size(); ++i) found = found || std::fabs(onsets[i] - onsets[i - 1] - 8.5f) <= 0.5f;
+  std::string list;
+  for (float o : onsets) list += std::to_string(o) + " ";
+  EXPECT_TRUE(found) << "voice onsets (s): " << list;
 }
 
 // The generated scenes as the player reads them: every model, texture and sound they name
