@@ -132,18 +132,21 @@ void draw_xtext(Game& game, float x, float y, const std::string& text) {
   font->Print(x, y, s, s, TG2Color(155, 255, 155, 255), text);
 }
 
+// Laid out in the virtual 1024 x 768 screen like every text of the game, so a small window
+// shows the same line.
 void draw_flytext(Game& game, const std::string& text, float a, float y, float T) {
   TG2Font* font = game.res.font ? game.res.font : game.res.font2;
   if (!font || text.empty()) return;
   const double t = game.clock.nroundtime;
   if (!flytext_letter(0, T, t).visible) return;
-  const float w = 1024.0f * game.flow.nscalex, h = 768.0f * game.flow.nscaley;
-  const float x0 = w / 2 - a * float(font->GetTextWidth(text)) / 2;
+  const float sx = game.flow.nscalex, sy = game.flow.nscaley;
+  const float w = 1024.0f * sx, h = 768.0f * sy;
+  const float x0 = w / 2 - a * sx * float(font->GetTextWidth(text)) / 2;
   const float py = h * y / 768.0f;
   for (size_t i = 0; i < text.size(); ++i) {
     const FlyLetter l = flytext_letter(int(i), T, t);
-    const float x = x0 + a * float(font->GetTextWidth(std::string_view(text).substr(0, i))) + l.shift;
-    font->Print(x, py, TG2Color(255, 255, 255, uint8_t(l.alpha)), std::string_view(text).substr(i, 1));
+    const float x = x0 + a * sx * float(font->GetTextWidth(std::string_view(text).substr(0, i))) + l.shift * sx;
+    font->Print(x, py, sx, sy, TG2Color(255, 255, 255, uint8_t(l.alpha)), std::string_view(text).substr(i, 1));
   }
 }
 

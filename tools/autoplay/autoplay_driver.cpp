@@ -13,6 +13,7 @@
 #include "game/flow/change_scene.h"
 #include "game/flow/game_session.h"
 #include "game/flow/input_record.h"
+#include "game/flow/loading_screen.h"
 #include "game/flow/my_app.h"
 #include "platform/clock.h"
 #include "platform/gpu_device.h"
@@ -197,6 +198,12 @@ private:
         return 0;
       case Command::Level:
         enter_level(g, c.a, c.b);
+        Tick();
+        return 0;
+      case Command::Scene:
+        // As the scene switches start one: its loading screen, then the scene from its start.
+        start_loading(g);
+        play_cutscene(g, c.text);
         Tick();
         return 0;
       case Command::UserLevel:

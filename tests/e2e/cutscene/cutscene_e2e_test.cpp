@@ -92,6 +92,24 @@ TEST_F(CutsceneE2E, NewGamePlaysTheBriefingAndGoesOn) {
   ASSERT_EQ(RunDriver(script, "newgame", out), 0) << out;
 }
 
+// The scenes between worlds and at the end, started the way the scene switches start them
+// (the driver's `scene` line), each skipped after three frames: the briefings go on into
+// the game, the closing credits out of the cutscene (to the results, which are the
+// results screen's own business).
+TEST_F(CutsceneE2E, LaterBriefingsAndTheCreditsPlayAndGoOn) {
+  std::string out;
+  std::string script =
+      "wait 60\nhold escape\nwait 12\nrelease escape\n"
+      "wait 60\nhold escape\nwait 12\nrelease escape\n"
+      "until StateMainMenu within 600\n";
+  for (const char* scene : {"vx2-briefing2", "vx2-briefing3"})
+    script += std::string("scene ") + scene + ".scn\n" + Shots(scene, 200, 400) +
+              "hold escape\nwait 12\nrelease escape\nwait 20\nexpect state != StateCutscene\n";
+  script += "scene VX-abspann.scn\n" + Shots("VX-abspann", 200, 500) +
+            "hold escape\nwait 12\nrelease escape\nwait 20\nexpect state != StateCutscene\n";
+  ASSERT_EQ(RunDriver(script, "later", out), 0) << out;
+}
+
 // The loudest sample of each quarter second of a 32-bit float (or 16-bit) WAV, first
 // channel; empty when the file is no such WAV.
 std::vector<float> Envelope(const std::string& path, float window) {
