@@ -1,5 +1,6 @@
 #include "tools/autoplay/autoplay_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -166,10 +167,13 @@ private:
       return;
     }
     if (m_Opt.realtime) {
-      // The sound device plays in real time: each tick waits for its 20 ms on the wall clock.
-      const auto now = std::chrono::steady_clock::now();
-      if (m_Tick == 0) m_WallStart = now;
-      std::this_thread::sleep_until(m_WallStart + std::chrono::microseconds(int64_t(m_Tick) * kStepMicros));
+      // The sound device plays in real time: each tick comes 20 ms after the one before on
+      // the wall clock. A late tick is never made up for by hurrying the next ones, so what
+      // is heard may stretch on a loaded machine but never bunches up.
+      const auto due = m_WallStart + std::chrono::microseconds(kStepMicros);
+      if (m_Tick > 0) std::this_thread::sleep_until(due);
+      m_WallStart = std::max(due, std::chrono::steady_clock::now());
+      if (m_Tick == 0) m_WallStart = std::chrono::steady_clock::now();
     }
     m_EngineClock.Advance(kStepMicros);
     m_Session->app().Tick();
@@ -302,7 +306,7 @@ private:
   GameSession* m_Session = nullptr;
   RunRecorder* m_Recorder = nullptr;
   Recording m_Record, m_Replay;
-  std::chrono::steady_clock::time_point m_WallStart;
+  std::chrono::steady_clock::time_point m_WallStart;  // when the last tick ran (--realtime)
   std::unique_ptr<ReplayCursor> m_Cursor;
   size_t m_Tick = 0;
   int64_t m_Steps = 0;

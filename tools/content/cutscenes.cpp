@@ -11,6 +11,7 @@
 
 #include "game/cutscene/xscene_files.h"
 #include "platform/audio_decode.h"
+#include "platform/image_io.h"
 #include "tools/content/content_tree.h"
 #include "tools/content/mesh.h"
 #include "tools/content/sounds.h"
@@ -327,6 +328,15 @@ void Credits(ContentTree& tree) {
 }  // namespace
 
 void WriteCutscenes(ContentTree& tree) {
+  // The logo board's maps: flat, without shine, so the logo reads as printed.
+  auto flat = [](uint8_t r, uint8_t g, uint8_t b) {
+    platform::ImageRGBA img;
+    img.width = img.height = 4;
+    for (int i = 0; i < 16; ++i) img.pixels.insert(img.pixels.end(), {r, g, b, 255});
+    return img;
+  };
+  tree.WritePNG("Data\\pelmora2-bump.png", flat(128, 128, 255));
+  tree.WritePNG("Data\\pelmora2-mask.png", flat(40, 40, 40));
   tree.WriteX("Data\\Cutscenes\\logoboard.x", Single("Board", Board(32, 8)));
   tree.WriteX("Data\\Cutscenes\\hallwall.x", Single("Wall", Wall(112, 48, 8)));
   tree.WriteX("Data\\Cutscenes\\hallfloor.x", Single("Floor", Floor(112, 40, 8)));

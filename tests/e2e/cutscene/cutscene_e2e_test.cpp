@@ -168,16 +168,21 @@ TEST_F(CutsceneE2E, IntroRecordingHoldsItsVoiceLinesAtTheirTimes) {
   const std::vector<float> env = Envelope(wav, kWindow);
   ASSERT_GT(env.size(), size_t(15 / kWindow)) << "no recording of the intro in " << wav;
   EXPECT_GT(*std::max_element(env.begin(), env.end()), 0.1f) << "the recording is silent";
-  // Onsets: a loud window after at least three quarters of a second of near silence (a
-  // voice line fades out through its room's echo).
+  // Onsets: the first sound after at least three quarters of a second of near silence (a
+  // voice line fades out through its room's echo), loud within the next half second.
   std::vector<float> onsets;
   int quiet = 0;
   for (size_t i = 0; i < env.size(); ++i) {
-    if (env[i] > 0.1f && quiet >= 3) onsets.push_back(float(i) * kWindow);
+    const float ahead = *std::max_element(env.begin() + long(i), env.begin() + long(std::min(i + 3, env.size())));
+    if (env[i] >= 0.03f && quiet >= 3 && ahead > 0.1f) onsets.push_back(float(i) * kWindow);
     quiet = env[i] < 0.03f ? quiet + 1 : 0;
   }
   bool found = false;
-  for (size_t i = 1; i < onsets.size(); ++i) found = found || std::fabs(onsets[i] - onsets[i - 1] - 8.5f) <= 0.5f;
+  // A late tick stretches what is heard a little (never shortens it).
+  for (size_t i = 1; i < onsets.size(); ++i) {
+    const float gap = onsets[i] - onsets[i - 1];
+    found = found || (gap >= 8.0f && gap <= 9.5f);
+  }
   std::string list;
   for (float o : onsets) list += std::to_string(o) + " ";
   EXPECT_TRUE(found) << "voice onsets (s): " << list;
