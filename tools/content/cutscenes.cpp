@@ -4,6 +4,7 @@
 // in the game: the player only reads the files.
 #include "tools/content/cutscenes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -226,6 +227,9 @@ void Logo(ContentTree& tree) {
 void Intro(ContentTree& tree) {
   Scene s("intro.scn", 34);
   AddHall(s, "Welt1\\hwall01.png");
+  // The dark way in behind the arch, there once the stone is gone.
+  const int opening = s.mesh("Cutscenes\\opening.x", "Cutscenes\\opening.png", kModel);
+  s.key(opening, 0, {0, 0, 2.45f});
   const int gate = s.mesh("sperrtorbogen.x", "Welt1\\hwall03.png", kModel * 1.2f);
   s.key(gate, 0, {0, 0, 2.3f});
   // The stone that seals the tomb: it shakes, then bursts.
@@ -239,8 +243,10 @@ void Intro(ContentTree& tree) {
   h.key(s, 4.5f, {-5.5f + 4.5f * kPace, 0, 0.5f}, -kPi / 2, kWalk, kWalkSpeed);
   h.key(s, 5.0f, {-5.5f + 5.0f * kPace, 0, 0.5f}, -0.3f, kStand, kStandSpeed);
   h.key(s, 25, {-5.5f + 5.0f * kPace, 0, 0.5f}, 0.0f, kStand, kStandSpeed);
+  // Into the opened tomb: he walks through the arch and is gone.
   h.key(s, 25.5f, {-5.5f + 5.0f * kPace, 0, 0.5f}, kPi, kWalk, kWalkSpeed);
-  h.key(s, 28.5f, {-5.5f + 5.0f * kPace + 1.0f, 0, 0.5f + 3.0f * kPace}, kPi, kWalk, kWalkSpeed);
+  h.key(s, 27.3f, {-5.5f + 5.0f * kPace, 0, 2.3f}, kPi, kWalk, kWalkSpeed);
+  for (int m : {h.body, h.pack, h.pistol}) s.key(m, 27.4f, {-5.5f + 5.0f * kPace, 0, 2.3f}, {0, kPi, 0}).expl = 10;
   // The camera: wide over the hall, down to the explorer, onto the stone, after him.
   s.cam(0, {0, 3.2f, -9.0f}, {0, 1.2f, 1.5f});
   s.cam(6, {-1.2f, 1.6f, -3.6f}, {-0.6f, 1.0f, 0.8f});
@@ -335,8 +341,21 @@ void WriteCutscenes(ContentTree& tree) {
     for (int i = 0; i < 16; ++i) img.pixels.insert(img.pixels.end(), {r, g, b, 255});
     return img;
   };
-  tree.WritePNG("Data\\pelmora2-bump.png", flat(128, 128, 255));
-  tree.WritePNG("Data\\pelmora2-mask.png", flat(40, 40, 40));
+  for (const char* name : {"Data\\pelmora2", "Data\\Cutscenes\\opening"}) {
+    tree.WritePNG(std::string(name) + "-bump.png", flat(128, 128, 255));
+    tree.WritePNG(std::string(name) + "-mask.png", flat(40, 40, 40));
+  }
+  // The tomb's dark inside: black in the middle, the lamp's brown glow at the rim.
+  platform::ImageRGBA dark;
+  dark.width = dark.height = 64;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float dx = (float(x) - 31.5f) / 32, dy = (float(y) - 40.0f) / 40;
+      const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+      dark.pixels.insert(dark.pixels.end(), {uint8_t(8 + 40 * r * r), uint8_t(5 + 26 * r * r), uint8_t(3 + 14 * r * r), 255});
+    }
+  tree.WritePNG("Data\\Cutscenes\\opening.png", dark);
+  tree.WriteX("Data\\Cutscenes\\opening.x", Single("Opening", Board(7.5f, 9.5f)));
   tree.WriteX("Data\\Cutscenes\\logoboard.x", Single("Board", Board(32, 8)));
   tree.WriteX("Data\\Cutscenes\\hallwall.x", Single("Wall", Wall(112, 48, 8)));
   tree.WriteX("Data\\Cutscenes\\hallfloor.x", Single("Floor", Floor(112, 40, 8)));
