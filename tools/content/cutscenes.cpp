@@ -217,6 +217,9 @@ void Logo(ContentTree& tree) {
     const int b = s.mesh("feuerschale001.x", "feuerschale001.png", kModel * 1.6f);
     s.key(b, 0, {x, 0, 1.2f}).fire = 0.4f;
   }
+  // A lamp the camera does not see (a speck of a board) lights the logo steadily.
+  const int lamp = s.mesh("Cutscenes\\opening.x", "Cutscenes\\opening.png", 0.001f);
+  s.key(lamp, 0, {0, 1.5f, -1.2f}).fire = 11;
   s.cam(0, {0, 1.9f, -7.5f}, {0, 1.6f, 1});
   s.cam(5.5f, {0, 1.7f, -5.0f}, {0, 1.6f, 1});
   s.sound(0.3f, "fire_crackle.wav");
