@@ -78,6 +78,7 @@ struct Game {
   SceneLightState scenelights;
   ViewRange view;
   LevelRenderSlot levelrender;
+  CutsceneSlot cutscene;
 
   // The entity groups of the tomb levels and of the bonus and challenge levels.
   std::unique_ptr<TG2Group> engine;

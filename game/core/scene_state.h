@@ -39,3 +39,8 @@ struct ViewRange {
 struct LevelRenderSlot {
   std::shared_ptr<void> cache;
 };
+
+// The cutscene being played. Its type belongs to the cutscene layer; this only holds it.
+struct CutsceneSlot {
+  std::shared_ptr<void> scene;
+};

@@ -1,7 +1,10 @@
 #include "game/flow/registration.h"
 
+#include "engine/g2_app.h"
+#include "engine/g2_render.h"
 #include "game/core/game.h"
 #include "game/creatures/mesh_monster.h"
+#include "game/cutscene/xscene_player.h"
 #include "game/flow/action_round.h"
 #include "game/flow/bonus_level_screen.h"
 #include "game/flow/bonus_tally_screen.h"
@@ -124,6 +127,13 @@ void register_game(Game& game) {
   game.hooks.end_action = [&game] {
     if (!end_playtest(game)) end_action(game);
   };
-  // This build has no cutscene player: every cutscene is over as soon as it starts.
-  if (!game.hooks.load_cutscene) game.hooks.load_cutscene = [](const std::string&) { return false; };
+  game.hooks.load_cutscene = [&game](const std::string& name) {
+    load_xscene(game, name);
+    return !game.flow.bolsceneover;
+  };
+  game.hooks.play_cutscene_frame = [&game] { render_xscene(game); };
+  game.hooks.release_cutscene = [&game](bool keepShared) { end_xscene(game, !keepShared); };
+  game.hooks.render_stop = [&game] {
+    if (game.app && game.app->Render()) game.app->Render()->RenderStop();
+  };
 }

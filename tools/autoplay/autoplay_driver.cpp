@@ -1,8 +1,11 @@
 #include "tools/autoplay/autoplay_driver.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "engine/g2_graphics.h"
@@ -11,6 +14,7 @@
 #include "game/flow/change_scene.h"
 #include "game/flow/game_session.h"
 #include "game/flow/input_record.h"
+#include "game/flow/loading_screen.h"
 #include "game/flow/my_app.h"
 #include "platform/clock.h"
 #include "platform/gpu_device.h"
@@ -92,7 +96,7 @@ public:
     so.vsync = false;
     so.width = m_Opt.width;
     so.height = m_Opt.height;
-    so.noCutscenes = true;
+    so.noCutscenes = !m_Opt.cutscenes;
     so.seed = m_Opt.seed;
     so.scripted = true;
     GameSession session(so);
@@ -163,6 +167,15 @@ private:
       m_Ended = true;
       return;
     }
+    if (m_Opt.realtime) {
+      // The sound device plays in real time: each tick comes 20 ms after the one before on
+      // the wall clock. A late tick is never made up for by hurrying the next ones, so what
+      // is heard may stretch on a loaded machine but never bunches up.
+      const auto due = m_WallStart + std::chrono::microseconds(kStepMicros);
+      if (m_Tick > 0) std::this_thread::sleep_until(due);
+      m_WallStart = std::max(due, std::chrono::steady_clock::now());
+      if (m_Tick == 0) m_WallStart = std::chrono::steady_clock::now();
+    }
     m_EngineClock.Advance(kStepMicros);
     m_Session->app().Tick();
     m_Recorder->EndTick(int32_t(m_Steps - before));
@@ -185,11 +198,17 @@ private:
     Game& g = game();
     switch (c.kind) {
       case Command::Menu:
-        for (int i = 0; i < 3000 && IsStartupState(g.flow.nstate) && !m_Ended; ++i) Tick();
+        for (int i = 0; i < (m_Opt.cutscenes ? 12000 : 3000) && IsStartupState(g.flow.nstate) && !m_Ended; ++i) Tick();
         if (IsStartupState(g.flow.nstate)) return Fail(c, "start-up did not finish");
         return 0;
       case Command::Level:
         enter_level(g, c.a, c.b);
+        Tick();
+        return 0;
+      case Command::Scene:
+        // As the scene switches start one: its loading screen, then the scene from its start.
+        start_loading(g);
+        play_cutscene(g, c.text);
         Tick();
         return 0;
       case Command::UserLevel:
@@ -359,6 +378,7 @@ private:
   GameSession* m_Session = nullptr;
   RunRecorder* m_Recorder = nullptr;
   Recording m_Record, m_Replay;
+  std::chrono::steady_clock::time_point m_WallStart;  // when the last tick ran (--realtime)
   std::unique_ptr<ReplayCursor> m_Cursor;
   size_t m_Tick = 0;
   int64_t m_Steps = 0;

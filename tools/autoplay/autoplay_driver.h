@@ -13,6 +13,8 @@ struct DriverOptions {
   std::string recordPath;   // the run's seed and per-step input
   std::string replayPath;   // input from such a file instead of the script's
   int drawEvery = 1;        // a frame only every Nth tick (and for every shot)
+  bool realtime = false;    // ticks paced to the wall clock (for recordings of what is heard)
+  bool cutscenes = false;   // play the cutscenes (off by default: start-up goes straight to the menu)
 };
 
 // Runs the real game from a script on a fake clock (one 0.02 s update step, then one

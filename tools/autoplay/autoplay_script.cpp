@@ -131,6 +131,10 @@ bool parse_script(const std::string& text, const KeyBindings& keys, std::vector<
       c.kind = Command::Level;
       if (args.size() != 2 || !n(0, c.a) || !n(1, c.b) || c.a < 1 || c.a > 8 || c.b < 1 || c.b > 5)
         return fail("level W L (W 1..8, L 1..5)");
+    } else if (word == "scene") {
+      c.kind = Command::Scene;
+      if (args.size() != 1) return fail("scene NAME");
+      c.text = args[0];
     } else if (word == "userlevel") {
       c.kind = Command::UserLevel;
       if (args.size() != 1) return fail("userlevel NAME");

@@ -1,5 +1,5 @@
 // pelmora-autoplay [--data DIR] [--seed N] [--size WxH] [--trace FILE]
-//                  [--draw-every N] [--record FILE | --replay FILE] SCRIPT
+//                  [--draw-every N] [--cutscenes] [--realtime] [--record FILE | --replay FILE] SCRIPT
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -15,7 +15,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: pelmora-autoplay [--data DIR] [--seed N] [--size WxH] [--trace FILE] "
-               "[--draw-every N] [--record FILE | --replay FILE] SCRIPT\n";
+               "[--draw-every N] [--cutscenes] [--realtime] [--record FILE | --replay FILE] SCRIPT\n";
   return 2;
 }
 
@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
     } else if (a == "--draw-every" && hasValue) {
       if (!ToInt(argv[++i], 1, 1000, v)) return Usage();
       o.drawEvery = int(v);
+    } else if (a == "--realtime") {
+      o.realtime = true;
+    } else if (a == "--cutscenes") {
+      o.cutscenes = true;
     } else if (a == "--trace" && hasValue) {
       o.tracePath = argv[++i];
     } else if (a == "--record" && hasValue) {

@@ -1,11 +1,14 @@
 #include "tools/content/generate.h"
 
+#include "tools/content/cutscenes.h"
+
 #include <chrono>
 #include <string>
 
 #include "tools/content/challenge_data.h"
 #include "tools/content/content_tree.h"
 #include "tools/content/crematory_pieces.h"
+#include "tools/content/cutscenes.h"
 #include "tools/content/editor_assets.h"
 #include "tools/content/fonts.h"
 #include "tools/content/game_data.h"
@@ -49,6 +52,7 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   stage("sounds", [&] { WriteSounds(tree); });
   stage("music", [&] { WriteMusic(tree); });
   stage("levels", [&] { WriteWorld1Levels(tree); });
+  stage("cutscenes", [&] { WriteCutscenes(tree); });
 }
 
 }  // namespace content

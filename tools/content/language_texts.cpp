@@ -6,6 +6,25 @@ namespace content {
 
 const std::vector<LanguageText>& LanguageTexts() {
   static const std::vector<LanguageText> texts = {
+      // Cutscenes: the flying texts and the speaker labels.
+      {"Eight worlds. Eight tombs.", "Acht Welten. Acht Gräber."},
+      {"One explorer.", "Ein Entdecker."},
+      {"The tombs are waiting.", "Die Gräber warten."},
+      {"World 1", "Welt 1"},
+      {"World 3", "Welt 3"},
+      {"World 7", "Welt 7"},
+      {"Find the key. Reach the gate.", "Finde den Schlüssel. Erreiche das Tor."},
+      {"Deeper into the old tombs.", "Tiefer hinab in die alten Gräber."},
+      {"Two tombs left.", "Noch zwei Gräber."},
+      {"Made by the Pelmora II team", "Gemacht vom Team von Pelmora II"},
+      {"Engine, game and tools: our own code", "Engine, Spiel, Werkzeuge: eigener Code"},
+      {"Meshes and textures: our generators", "Modelle, Texturen: eigene Generatoren"},
+      {"Levels, music, sounds: generated too", "Level, Musik, Geräusche: ebenso erzeugt"},
+      {"Voices: the speech synthesizer", "Stimmen: der Sprachsynthesizer"},
+      {"Thank you for playing", "Danke fürs Spielen"},
+      {"Expedition control", "Expeditionsleitung"},
+      {"Kestrel One, pilot", "Kestrel Eins, Pilotin"},
+      {"Kestrel Two, explorer", "Kestrel Zwei, Entdecker"},
       // Loading headlines.
       {"Loading Init Data", "Lade Startdaten"},
       {"Loading Cutscene", "Lade Zwischensequenz"},

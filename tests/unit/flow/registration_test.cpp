@@ -24,7 +24,7 @@ const std::set<std::string> kOptional = {"before_present", "start_sound"};
 // and this list is then empty: the challenge, the cutscene player, online scores, the
 // editor, the tally and crematories, and the score, save and statistics screens.
 const std::set<std::string> kNotBuiltYet = {
-    "play_cutscene_frame", "release_cutscene", "render_stop", "present",            // cutscenes
+    "present",                                                                      // cutscenes
     "online_startup",                                                               // online scores
 };
 
