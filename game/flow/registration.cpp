@@ -136,4 +136,8 @@ void register_game(Game& game) {
   game.hooks.render_stop = [&game] {
     if (game.app && game.app->Render()) game.app->Render()->RenderStop();
   };
+  // Shutdown ends the scene being drawn and shows it.
+  game.hooks.present = [&game] {
+    if (game.app && game.app->Render()) game.app->Render()->Present();
+  };
 }

@@ -24,7 +24,6 @@ const std::set<std::string> kOptional = {"before_present", "start_sound"};
 // and this list is then empty: the challenge, the cutscene player, online scores, the
 // editor, the tally and crematories, and the score, save and statistics screens.
 const std::set<std::string> kNotBuiltYet = {
-    "present",                                                                      // cutscenes
     "online_startup",                                                               // online scores
 };
 
