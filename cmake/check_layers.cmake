@@ -2,7 +2,7 @@
 # third-party headers, and each layer includes only itself and the layers below it.
 # Run as a script: cmake -DROOT=<source dir> -P check_layers.cmake
 set(game_order core scores level creatures render bonus cutscene flow)
-set(third_party "SDL|epoxy/|GL/|GLES|EGL/|AL/|curl/|vorbis/|ogg/|ft2build|freetype|png\\.h|zlib\\.h|stb|jpeglib")
+set(third_party "SDL|epoxy/|GL/|GLES|EGL/|AL/|curl/|openssl/|vorbis/|ogg/|ft2build|freetype|png\\.h|zlib\\.h|stb|jpeglib")
 set(errors "")
 
 file(GLOB_RECURSE files RELATIVE ${ROOT}
