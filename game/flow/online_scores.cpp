@@ -81,7 +81,7 @@ void online_startup(Game& game) {
   std::string text;
   if (game.files.ReadText(kListFile, text)) apply_onlinelist(game, text, false);
   read_onlinescores(game, false);
-  submit_score(game, "Testxxxx", "This is a test", "Testrank", 1, 1, 1, -1);
+  submit_score(game, "Testxxxx", "This is a test", "Testrank", 1, 1, 1, -1, true);
 }
 
 void poll_online(Game& game) {

@@ -46,6 +46,7 @@ void register_local_scores(Game& game) {
   game.hooks.local_highscores = [&game](LocalScores& scores) { return local_table_scores(game, scores); };
   game.hooks.load_statistics = [&game] { load_Statistik(game); };
   game.hooks.save_statistics = [&game] { save_Statistik(game); };
+  game.hooks.online_startup = [&game] { online_startup(game); };
 }
 
 void register_game(Game& game) {
@@ -116,7 +117,6 @@ void register_game(Game& game) {
                                      : std::nullopt);
   };
   game.screens.Set(StateOnlineHighscores, do_highonline);
-  game.hooks.online_startup = [&game] { online_startup(game); };
   game.hooks.enterscore = [&game] { enterscore(game); };
   // A save that fails is logged; the level switch goes on.
   game.hooks.save_game = [&game] { save_Game(game); };

@@ -1,6 +1,8 @@
 #include "tools/autoplay/autoplay_driver.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -163,7 +165,9 @@ private:
       return;
     }
     m_EngineClock.Advance(kStepMicros);
+    const auto t0 = std::chrono::steady_clock::now();
     m_Session->app().Tick();
+    note_tick_ms(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     m_Recorder->EndTick(int32_t(m_Steps - before));
     ++m_Tick;
     if (m_Trace) m_Trace << fields_json(read_fields(game(), m_Steps)) << '\n';
@@ -243,6 +247,16 @@ private:
         if (g.flow.nstate != c.a)
           return Fail(c, std::string("state ") + state_name(g.flow.nstate) + " after " + std::to_string(c.within) +
                              " steps, not " + c.text);
+        return 0;
+      }
+      case Command::Online: {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(c.within);
+        while (!g.online.pending.empty() && !m_Ended && std::chrono::steady_clock::now() < end) {
+          Tick();
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!g.online.pending.empty()) return Fail(c, "online requests still unanswered");
+        Tick();
         return 0;
       }
       case Command::Shot: {

@@ -1,5 +1,6 @@
 #include "tools/autoplay/autoplay_fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -39,7 +40,11 @@ int Count(Game& game, EntityArt art) {
   return n;
 }
 
+double g_MaxTickMs = 0;
+
 }  // namespace
+
+void note_tick_ms(double ms) { g_MaxTickMs = std::max(g_MaxTickMs, ms); }
 
 const char* status_name(int status) {
   return status >= 0 && status < int(std::size(kStatus)) ? kStatus[status] : "";
@@ -72,6 +77,11 @@ Fields read_fields(Game& game, int64_t steps) {
     }
   f.items = Count(game, ArtItem);
   f.steps = steps;
+  f.onlineplace = game.menu.nonlineplace;
+  f.onlinerows = game.online.haslist ? game.online.nonlinecount + 1 : 0;
+  f.onlinerequests = int(game.online.requests);
+  f.onlinepending = int(game.online.pending.size());
+  f.maxtickms = g_MaxTickMs;
   return f;
 }
 
@@ -82,7 +92,9 @@ std::string fields_json(const Fields& f) {
     << ",\"anim\":\"" << f.anim << "\",\"hearts\":" << f.hearts << ",\"ammo\":" << f.ammo
     << ",\"rockets\":" << f.rockets << ",\"score\":" << f.score << ",\"key\":" << (f.key ? "true" : "false")
     << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items
-    << ",\"steps\":" << f.steps << ",\"mons\":[";
+    << ",\"steps\":" << f.steps << ",\"onlineplace\":" << f.onlineplace << ",\"onlinerows\":" << f.onlinerows
+    << ",\"onlinerequests\":" << f.onlinerequests << ",\"onlinepending\":" << f.onlinepending
+    << ",\"maxtickms\":" << Num(f.maxtickms) << ",\"mons\":[";
   for (size_t i = 0; i < f.mons.size(); ++i) {
     const Fields::Monster& m = f.mons[i];
     o << (i ? "," : "") << "[" << m.typ << "," << Num(m.x) << "," << Num(m.y) << "," << Num(m.z) << "]";
@@ -140,6 +152,11 @@ bool field_holds(const Fields& f, const std::string& field, int opi, const std::
   else if (field == "monsters") lhs = f.monsters;
   else if (field == "items") lhs = f.items;
   else if (field == "steps") lhs = double(f.steps);
+  else if (field == "onlineplace") lhs = f.onlineplace;
+  else if (field == "onlinerows") lhs = f.onlinerows;
+  else if (field == "onlinerequests") lhs = f.onlinerequests;
+  else if (field == "onlinepending") lhs = f.onlinepending;
+  else if (field == "maxtickms") lhs = f.maxtickms;
   else return bad("unknown field " + field);
   holds = compare(lhs, op, rhs);
   return true;

@@ -25,9 +25,16 @@ struct Fields {
   };
   std::vector<Monster> mons;
   int64_t steps = 0;
+  // The online list: the place the server or the list gave (0 or below: none), the rows
+  // read (0 without a list), the requests sent and still unanswered.
+  int onlineplace = 0, onlinerows = 0, onlinerequests = 0, onlinepending = 0;
+  // The longest tick so far, wall clock (the game never waits for the network).
+  double maxtickms = 0;
 };
 
 Fields read_fields(Game& game, int64_t steps);
+// The driver reports each tick's wall time here.
+void note_tick_ms(double ms);
 // One JSON object on one line, every field.
 std::string fields_json(const Fields& f);
 // The status name of the player's action state.
