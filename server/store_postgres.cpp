@@ -10,6 +10,7 @@ namespace scoreserver {
 namespace {
 
 constexpr const char* kSchema =
+    "SET client_min_messages = warning;"
     "CREATE TABLE IF NOT EXISTS scores ("
     " id BIGSERIAL PRIMARY KEY, name TEXT NOT NULL, info TEXT NOT NULL, rank TEXT NOT NULL,"
     " score INTEGER NOT NULL, skill INTEGER NOT NULL, level INTEGER NOT NULL, quest INTEGER NOT NULL,"
