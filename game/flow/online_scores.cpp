@@ -113,12 +113,7 @@ void poll_online(Game& game) {
       game.errorlog.write_errorlog_shared("Error setting online hiscores");
       continue;
     }
-    const int64_t n = reply_number(r.body);
-    if (p.startup) {
-      game.menu.nonlineplace = 0;
-    } else if (n >= -999 && n < 1000) {
-      game.menu.nonlineplace = int32_t(n) + 1;
-    }
+    game.menu.nonlineplace = p.startup ? 0 : reply_place(r.body, game.menu.nonlineplace);
     // The server has stored the entry before it answered: the list can follow at once.
     if (p.scoresent > 0) read_onlinescores(game, false);
   }

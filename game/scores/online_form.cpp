@@ -78,3 +78,8 @@ int64_t reply_number(std::string_view reply) {
   }
   return any ? n : -1000;
 }
+
+int32_t reply_place(std::string_view reply, int32_t current) {
+  const int64_t n = reply_number(reply);
+  return n >= -999 && n < 1000 ? int32_t(n) + 1 : current;
+}

@@ -30,3 +30,6 @@ std::string percent_encode(std::string_view value);
 // Every decimal digit of the reply in order as one number; -1000 when there is none.
 // Saturates at one billion, which no place check accepts.
 int64_t reply_number(std::string_view reply);
+// The place a submission's reply gives: `reply_number` + 1 when it lies in -999..999,
+// else `current` (no digits, or a number out of range, leave the place as it was).
+int32_t reply_place(std::string_view reply, int32_t current);

@@ -177,6 +177,9 @@ TEST(ReplyNumber, DigitsJoinedAndSaturated) {
   const int64_t big = reply_number(std::string(40, '9'));
   EXPECT_GE(big, 1000) << "40 digits stay out of the place range";
   EXPECT_EQ(big, reply_number(std::string(80, '9')));
+  const std::pair<std::string, int32_t> places[] = {
+      {"Rank: 17", 18}, {"no digits", 5}, {"1500", 5}, {"Rank: 999", 1000}, {std::string(40, '9'), 5}};
+  for (const auto& [reply, want] : places) EXPECT_EQ(reply_place(reply, 5), want) << reply;
 }
 
 // The worker never holds the caller: a request to a closed port comes back failed while
