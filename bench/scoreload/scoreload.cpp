@@ -4,7 +4,10 @@
 // that no accepted game is lost: the store holds every accepted one, and the list is
 // exactly the best 1000 of them. Prints requests per second and p50/p99 latency.
 //
-//   pelmora-scoreload [--submissions N] [--clients C] [--postgres-env] [--within S]
+//   pelmora-scoreload [--submissions N] [--clients C] [--postgres-env] [--within S] [--rate R]
+//
+// `--rate`: the server's per-address limit (all clients share loopback's one address), so
+// a low one shows refused games staying out of the store and the list.
 //
 // Exit 0: all checks held; 1: a check failed; 77: PostgreSQL asked for but not reachable.
 #include <arpa/inet.h>
@@ -120,14 +123,16 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   int submissions = 20000, clients = 32, within = 60;
   bool postgres = false;
+  std::string rate = "20000";  // requests a second per address, at the server
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--submissions" && i + 1 < argc) submissions = std::atoi(argv[++i]);
     else if (a == "--clients" && i + 1 < argc) clients = std::atoi(argv[++i]);
     else if (a == "--within" && i + 1 < argc) within = std::atoi(argv[++i]);
     else if (a == "--postgres-env") postgres = true;
+    else if (a == "--rate" && i + 1 < argc) rate = argv[++i];
     else {
-      std::fprintf(stderr, "usage: pelmora-scoreload [--submissions N] [--clients C] [--within S] [--postgres-env]\n");
+      std::fprintf(stderr, "usage: pelmora-scoreload [--submissions N] [--clients C] [--within S] [--rate R] [--postgres-env]\n");
       return 2;
     }
   }
@@ -163,7 +168,7 @@ int main(int argc, char** argv) {
     freopen((dir + "/server.log").c_str(), "w", stderr);
     const std::string threads = std::to_string(std::max(2u, std::min(8u, std::thread::hardware_concurrency())));
     std::vector<const char*> args = {serverBin.c_str(), "--port", "0", "--port-file", portFile.c_str(),
-                                     "--threads", threads.c_str(), "--rate", "20000", "--burst", "2000",
+                                     "--threads", threads.c_str(), "--rate", rate.c_str(), "--burst", "2000",
                                      "--per-address", "64"};
     if (postgres) args.push_back("--postgres-env");
     else {
@@ -214,13 +219,13 @@ int main(int argc, char** argv) {
           status = open ? conn.Request(req, body) : 0;
         }
         lat.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s).count());
-        if (bad) {
+        if (status == 429) {
+          ++l;
+        } else if (bad) {
           (status == 400 ? mr : (status == 200 ? ma : x))++;
         } else if (status == 200) {
           ++o;
           mine.push_back(score);
-        } else if (status == 429) {
-          ++l;
         } else {
           ++x;
         }
@@ -262,7 +267,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<scoreserver::Store> store = postgres ? scoreserver::open_postgres_store(pgConn, 1, error)
                                                        : scoreserver::open_sqlite_store(db, error);
   int64_t stored = -1;
-  check(store && store->Count(stored) && stored == ok200,
+  if (!store) std::printf("cannot open the store: %s\n", error.c_str());
+  else if (!store->Count(stored)) std::printf("cannot count the store\n");
+  std::printf("stored %lld\n", (long long)stored);
+  check(stored == ok200,
         "the store holds every accepted game (" + std::to_string(stored) + " of " + std::to_string(ok200) + ")");
   store.reset();
 
