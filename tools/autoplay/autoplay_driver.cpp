@@ -127,8 +127,10 @@ public:
       result = Execute(c);
       if (result != 0 || m_Ended) break;
     }
-    const std::string last = fields_json(read_fields(session.game(), m_Steps));
+    const Fields lastFields = read_fields(session.game(), m_Steps);
+    const std::string last = fields_json(lastFields);
     m_Out << last << std::endl;
+    m_Err << "pelmora-autoplay: longest tick " << int(lastFields.maxtickms) << " ms\n";
 
     session.window().RemoveListener(&recorder);
     session.game().hooks.before_present = nullptr;

@@ -94,7 +94,7 @@ std::string fields_json(const Fields& f) {
     << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items
     << ",\"steps\":" << f.steps << ",\"onlineplace\":" << f.onlineplace << ",\"onlinerows\":" << f.onlinerows
     << ",\"onlinerequests\":" << f.onlinerequests << ",\"onlinepending\":" << f.onlinepending
-    << ",\"maxtickms\":" << Num(f.maxtickms) << ",\"mons\":[";
+    << ",\"mons\":[";
   for (size_t i = 0; i < f.mons.size(); ++i) {
     const Fields::Monster& m = f.mons[i];
     o << (i ? "," : "") << "[" << m.typ << "," << Num(m.x) << "," << Num(m.y) << "," << Num(m.z) << "]";

@@ -28,7 +28,8 @@ struct Fields {
   // The online list: the place the server or the list gave (0 or below: none), the rows
   // read (0 without a list), the requests sent and still unanswered.
   int onlineplace = 0, onlinerows = 0, onlinerequests = 0, onlinepending = 0;
-  // The longest tick so far, wall clock (the game never waits for the network).
+  // The longest tick so far, wall clock (the game never waits for the network). Only for
+  // `expect`: the JSON line stays the same from run to run, so replays compare equal.
   double maxtickms = 0;
 };
 

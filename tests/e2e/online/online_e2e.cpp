@@ -305,7 +305,8 @@ TEST_F(Online, ADeadOrSilentServerHoldsNothingUp) {
       "expect state == StateGameMenu\n"
       "level 1 2\n"
       "hold right\nwait 200\nrelease right\n"
-      "expect state == StateAction\n";
+      "expect state == StateAction\n"
+      "expect maxtickms < 3000\n";
   int silentMs = 0, deadMs = 0;
   Configure("http://127.0.0.1:" + std::to_string(silentPort), kSecret, false);
   const std::string s1 = Run("silent", script, "--size 320x240 --draw-every 10", &silentMs);
@@ -313,16 +314,23 @@ TEST_F(Online, ADeadOrSilentServerHoldsNothingUp) {
   silent.join();
   close(listener);
   EXPECT_GE(Field(s1, "onlinepending"), 1) << "still waiting for the silent server: " << s1;
-  EXPECT_LT(Field(s1, "maxtickms"), 3000) << s1;
   EXPECT_LT(silentMs, 30000);
 
   Configure("http://127.0.0.1:" + std::to_string(silentPort), kSecret, false);  // nobody listens now
   const std::string s2 = Run("dead", script, "--size 320x240 --draw-every 10", &deadMs);
-  EXPECT_LT(Field(s2, "maxtickms"), 3000) << s2;
   EXPECT_EQ(Read(data + "Highscoreliste.html"), before) << "a failed download keeps the list";
   EXPECT_NE(Read(data + "Errorlog.txt").find("Error downloading Hi-Score"), std::string::npos);
-  std::printf("silent server: run %d ms, longest tick %.0f ms; dead server: run %d ms, longest tick %.0f ms\n",
-              silentMs, Field(s1, "maxtickms"), deadMs, Field(s2, "maxtickms"));
+  auto longest = [&](const char* name) {
+    const std::string log = Read(data + name + ".out");
+    const size_t at = log.rfind("longest tick ");
+    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 13);
+  };
+  EXPECT_GE(longest("silent"), 0);
+  // Start-up runs before the first tick: waiting there would show as the silent run taking
+  // far longer than the dead one, whose refusals come at once.
+  EXPECT_LT(silentMs, deadMs + 8000);
+  std::printf("silent server: run %d ms, longest tick %d ms; dead server: run %d ms, longest tick %d ms\n",
+              silentMs, longest("silent"), deadMs, longest("dead"));
 }
 
 // "IgnoreOnline" on, or no "ScoreServer": the server sees no request at all, through
