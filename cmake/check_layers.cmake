@@ -2,13 +2,14 @@
 # third-party headers, and each layer includes only itself and the layers below it.
 # Run as a script: cmake -DROOT=<source dir> -P check_layers.cmake
 set(game_order core scores level creatures render bonus cutscene flow)
-set(third_party "SDL|epoxy/|GL/|GLES|EGL/|AL/|curl/|vorbis/|ogg/|ft2build|freetype|png\\.h|zlib\\.h|stb|jpeglib")
+set(third_party "SDL|epoxy/|GL/|GLES|EGL/|AL/|curl/|openssl/|vorbis/|ogg/|ft2build|freetype|png\\.h|zlib\\.h|stb|jpeglib")
 # The platform headers game code may include, each where it may: the file system and the
-# clock everywhere; the window, its events and the frame loop, sound devices, the display
+# clock everywhere, and the HTTP client of the online score list where the list lives
+# (its state and its form); the window, its events and the frame loop, sound devices, the display
 # and the allocator settings only in the session and start-up (game/flow, game/main.cpp);
 # a sound device also in the game's sound table. Everything else the game needs from the
 # platform reaches it through the engine.
-set(platform_for_game "file_system\\.h|clock\\.h")
+set(platform_for_game "file_system\\.h|clock\\.h|http_client\\.h")
 set(platform_for_session "window\\.h|window_event\\.h|event_injection\\.h|display\\.h|frame_loop\\.h|memory\\.h|audio_device\\.h")
 set(errors "")
 

@@ -3,7 +3,7 @@
 
 PELMORA_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libepoxy-dev libgl-dev libegl-dev \
 libgl1-mesa-dri libegl-mesa0 xvfb xauth libopenal-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev \
-libstb-dev libcurl4-openssl-dev zlib1g-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libgtest-dev libgmock-dev \
+libstb-dev libcurl4-openssl-dev libssl-dev libmicrohttpd-dev libsqlite3-dev libpq-dev zlib1g-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libgtest-dev libgmock-dev \
 libbenchmark-dev python3 espeak-ng"
 
 pelmora_install_packages() {

@@ -28,6 +28,7 @@
 #include "game/core/screen_table.h"
 #include "game/core/level_state.h"
 #include "game/core/local_scores_state.h"
+#include "game/core/online_state.h"
 #include "game/core/menu_state.h"
 #include "game/core/monster_state.h"
 #include "game/core/particle_state.h"
@@ -68,6 +69,7 @@ struct Game {
   // The score line's notices and what was announced; the HUD's pictures and the map view.
   ScoreState score;
   LocalScoreState localscores;
+  OnlineState online;
   HudState hud;
   ActionState action;
   RoundState round;

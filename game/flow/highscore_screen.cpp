@@ -6,6 +6,8 @@
 #include "game/core/game_text.h"
 #include "game/core/guard.h"
 #include "game/flow/main_menu.h"
+#include "game/flow/online_scores.h"
+#include "game/flow/online_screen.h"
 #include "game/flow/menu_background.h"
 #include "game/flow/scene_setup.h"
 #include "game/flow/screen_frame.h"
@@ -24,7 +26,7 @@ void start_high(Game& game) {
   set_menucamera(game);
   clear_buttons(game);
   game.flow.bolscreenstarted = false;
-  const bool online = !game.settings.IgnoreOnline && !game.settings.ScoreServer.empty();
+  const bool online = online_on(game);
   add_rowbutton(game, get_text(game, "ONLINE HIGH"), 160, online);
   add_rowbutton(game, get_text(game, "MainMenu"), 530);
   if (!game.localscores.filled) {
@@ -68,6 +70,6 @@ void do_high(Game& game) {
 }
 
 void high_click(Game& game, int32_t button) {
-  // The online list is another screen's; until it exists its button stays dimmed.
+  if (button == 0 && online_on(game)) open_onlinehigh(game);
   if (button == 1) back_to_mainmenu(game);
 }

@@ -44,9 +44,63 @@ constexpr const char* kNewGameLines[6] = {
 
 std::string text_or_empty(Game& game, const char* key) { return *key ? get_text(game, key) : std::string(); }
 
-// The hall of fame speaks only from a downloaded online list; this build keeps none, so
-// the draw falls through to a gameplay tip.
-void hall_of_fame_tip(Game& game) { (void)game.Random(6); }
+// The hall of fame speaks only from a downloaded online list (whatever list is there:
+// start-up never waits for a fresh one); without one the draw falls through to a gameplay
+// tip.
+void hall_of_fame_tip(Game& game) {
+  MenuState& m = game.menu;
+  const OnlineTips& t = game.online.tips;
+  if (m.nonlineplace > 0 && game.progress.nlevel >= 2) {
+    m.sloadtip1 = get_text(game, "Your adventurer is now mentioned in the historical databases.");
+    m.sloadtip2 = get_text(game, "You can take a look in the hall of fame at his position:") + " " +
+                  std::to_string(m.nonlineplace);
+    return;
+  }
+  const int32_t draw = game.Random(6);
+  if (!game.online.haslist) return;
+  const bool first = !t.names[0].empty();
+  switch (draw) {
+    case 0:
+      if (!first) return;
+      m.sloadtip1 = get_text(game, "The legendary All-Time adventurer is") + " " + t.names[0] + " " +
+                    get_text(game, "with an unbelievable Score of") + " " + std::to_string(t.scores[0]);
+      m.sloadtip2 = get_text(game, "Try to beat him and become the legend yourself.");
+      return;
+    case 1:
+      if (!first) return;
+      m.sloadtip1 = get_text(game, "To get into the Database of the legendary top 1000 adventurers you need a Score of") +
+                    " " + std::to_string(t.lowest > 0 ? t.lowest : 50);
+      m.sloadtip2 = !t.names[1].empty() && !t.names[2].empty()
+                        ? get_text(game, "Do it just like these legendary adventurers") + " " + t.names[0] + ", " +
+                              t.names[1] + ", " + t.names[2] + "..."
+                        : get_text(game, "Good luck adventurer!");
+      return;
+    case 2:
+      if (!first) return;
+      m.sloadtip1 = get_text(game, "Mankind was saved by brave heroes, one name always mentioned is the legendary") +
+                    " " + t.names[0] + ".";
+      m.sloadtip2 =
+          get_text(game, "But there are also other legendary adventurers, their names shall not be forgotten. Names like") +
+          " " + t.names[1] + ", " + t.names[2] + "...";
+      return;
+    case 3:
+      if (t.further[0].empty()) return;
+      m.sloadtip1 = get_text(game, "Some adventurers names are not often mentioned in the historical Databases.");
+      m.sloadtip2 =
+          get_text(game, "But sometimes you still read their names in more detailed documents. Names like") + " " +
+          t.further[0] + ", " + t.further[1] + ", " + t.further[2] + "...";
+      return;
+    case 4:
+      if (t.newestname.empty()) return;
+      m.sloadtip1 = get_text(game, "The latest adventurer who got mentioned in the historical databases is") + " " +
+                    t.newestname + ".";
+      m.sloadtip2 = get_text(game, "Congratulations to him! He got a great Score of") + " " +
+                    std::to_string(t.newestscore);
+      return;
+    default:
+      return;
+  }
+}
 
 void gameplay_tip(Game& game) {
   MenuState& m = game.menu;

@@ -1,5 +1,6 @@
 #include "game/flow/main_menu.h"
 #include "game/flow/round_presentation.h"
+#include "game/flow/online_scores.h"
 
 #include <algorithm>
 #include <string>
@@ -247,6 +248,7 @@ void mainmenu_click(Game& game, int32_t button) {
       if (!game.hooks.start_high) return;
       f.sloadheadline = get_text(game, "Loading Menu");
       start_loading(game);
+      read_onlinescores(game, false);
       game.fx().play_music("Highscore");
       game.hooks.start_high();
       f.nstate = StateHighscores;

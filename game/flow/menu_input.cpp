@@ -1,4 +1,5 @@
 #include "game/flow/menu_input.h"
+#include "game/flow/online_screen.h"
 
 #include "game/core/game.h"
 #include "game/core/guard.h"
@@ -85,6 +86,10 @@ void register_menu_clicks(Game& game) {
   on[StateHighscores] = [](Game& g, int32_t b) {
     click_sound(g);
     high_click(g, b);
+  };
+  on[StateOnlineHighscores] = [](Game& g, int32_t b) {
+    click_sound(g);
+    onlinehigh_click(g, b);
   };
   on[StateFileChooser] = [](Game& g, int32_t b) {
     click_sound(g);

@@ -42,6 +42,8 @@
 #include "game/render/scene_lights.h"
 #include "game/flow/file_chooser.h"
 #include "game/flow/highscore_screen.h"
+#include "game/flow/online_scores.h"
+#include "game/flow/online_screen.h"
 #include "game/flow/saved_games.h"
 #include "game/scores/local_scores.h"
 #include "game/scores/saved_game.h"
@@ -51,6 +53,7 @@ void register_local_scores(Game& game) {
   game.hooks.local_highscores = [&game](LocalScores& scores) { return local_table_scores(game, scores); };
   game.hooks.load_statistics = [&game] { load_Statistik(game); };
   game.hooks.save_statistics = [&game] { save_Statistik(game); };
+  game.hooks.online_startup = [&game] { online_startup(game); };
 }
 
 void register_game(Game& game) {
@@ -111,7 +114,13 @@ void register_game(Game& game) {
   game.screens.Set(StateHighscores, do_high);
   game.screens.Set(StateFileChooser, do_showfiles);
   game.hooks.start_high = [&game] { start_high(game); };
-  game.hooks.score_qualifies = [&game] { return score_qualifies(game); };
+  // The online list's lowest score counts once a list has been read.
+  game.hooks.score_qualifies = [&game] {
+    return score_qualifies(game, online_on(game) && game.online.haslist
+                                     ? std::optional<int32_t>(game.online.tips.lowest)
+                                     : std::nullopt);
+  };
+  game.screens.Set(StateOnlineHighscores, do_highonline);
   game.hooks.enterscore = [&game] { enterscore(game); };
   // A save that fails is logged; the level switch goes on.
   game.hooks.save_game = [&game] { save_Game(game); };

@@ -9,6 +9,7 @@
 #include "game/flow/action_hints.h"
 #include "game/flow/loading_screen.h"
 #include "game/flow/main_menu.h"
+#include "game/flow/online_scores.h"
 #include "game/flow/menu_background.h"
 #include "game/flow/scene_setup.h"
 #include "game/flow/screen_frame.h"
@@ -16,6 +17,7 @@
 #include "game/render/draw_text.h"
 #include "game/render/level_render.h"
 #include "game/scores/local_scores.h"
+#include "game/scores/rank_table.h"
 #include "game/scores/saved_game.h"
 #include "game/scores/score_check.h"
 
@@ -38,7 +40,7 @@ void start_success(Game& game) {
   f.bolscreenstarted = false;
   f.bolleaving = false;
   set_timer_enabled(game, true);
-  const bool online = !game.settings.IgnoreOnline && !game.settings.ScoreServer.empty();
+  const bool online = online_on(game);
   add_rowbutton(game, get_text(game, "Main Menu"), 400, online);
   f.nstate = StateResults;
   reset_scenetime(game);
@@ -100,7 +102,9 @@ void do_success(Game& game) {
 void enterscore(Game& game) {
   check_score(game);
   insert_score(game);
-  // The online list's submission joins here, before the results that show its place.
+  // Sent before the results show; its place appears there when the server answers.
+  const PlayerProgress& p = game.progress;
+  submit_score(game, p.splayername, "", rank_name(game, p.nrank), 1, p.nlevel, p.nrank, p.nscore.shown());
   game.flow.nnextstate = StateResults;
   start_success(game);
   game.flow.nstate = StateResults;

@@ -6,6 +6,7 @@
 #include "game/core/guard.h"
 #include "game/flow/bonus_tally_screen.h"
 #include "game/flow/editor_screen.h"
+#include "game/flow/online_scores.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void update_step(Game& game) {
     const StepTime& step = Game::step();
 
     adapt_activerange(c, engine_fps(game));
+    poll_online(game);
 
     // Game time moves by the fixed step, so it agrees with every rule it times.
     c.ntotaltime += step.dt;

@@ -130,8 +130,10 @@ public:
       result = Execute(c);
       if (result != 0 || m_Ended) break;
     }
-    const std::string last = fields_json(read_fields(session.game(), m_Steps));
+    const Fields lastFields = read_fields(session.game(), m_Steps);
+    const std::string last = fields_json(lastFields);
     m_Out << last << std::endl;
+    m_Err << "pelmora-autoplay: longest tick " << int(lastFields.maxtickms) << " ms\n";
 
     session.window().RemoveListener(&recorder);
     session.game().hooks.before_present = nullptr;
@@ -177,7 +179,9 @@ private:
       if (m_Tick == 0) m_WallStart = std::chrono::steady_clock::now();
     }
     m_EngineClock.Advance(kStepMicros);
+    const auto t0 = std::chrono::steady_clock::now();
     m_Session->app().Tick();
+    note_tick_ms(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     m_Recorder->EndTick(int32_t(m_Steps - before));
     ++m_Tick;
     if (m_Trace) m_Trace << fields_json(read_fields(game(), m_Steps)) << '\n';
@@ -334,6 +338,16 @@ private:
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         g.rnd.Randomize(z ^ (z >> 31));
+        return 0;
+      }
+      case Command::Online: {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(c.within);
+        while (!g.online.pending.empty() && !m_Ended && std::chrono::steady_clock::now() < end) {
+          Tick();
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!g.online.pending.empty()) return Fail(c, "online requests still unanswered");
+        Tick();
         return 0;
       }
       case Command::Shot: {

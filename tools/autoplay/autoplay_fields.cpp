@@ -1,6 +1,7 @@
 #include "tools/autoplay/autoplay_fields.h"
 
 #include <cmath>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -47,7 +48,11 @@ int Count(Game& game, EntityArt art) {
   return n;
 }
 
+double g_MaxTickMs = 0;
+
 }  // namespace
+
+void note_tick_ms(double ms) { g_MaxTickMs = std::max(g_MaxTickMs, ms); }
 
 const char* status_name(int status) {
   return status >= 0 && status < int(std::size(kStatus)) ? kStatus[status] : "";
@@ -89,6 +94,11 @@ Fields read_fields(Game& game, int64_t steps) {
   f.edity = int(std::lround(game.level.ncursory));
   f.editcheck = game.editor.checkok;
   f.editoffer = game.editor.autosaveoffered ? 1 : 0;
+  f.onlineplace = game.menu.nonlineplace;
+  f.onlinerows = game.online.haslist ? game.online.nonlinecount + 1 : 0;
+  f.onlinerequests = int(game.online.requests);
+  f.onlinepending = int(game.online.pending.size());
+  f.maxtickms = g_MaxTickMs;
   return f;
 }
 
@@ -100,7 +110,9 @@ std::string fields_json(const Fields& f) {
     << ",\"rockets\":" << f.rockets << ",\"score\":" << f.score << ",\"key\":" << (f.key ? "true" : "false")
     << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items << ",\"stones\":" << f.stones
     << ",\"steps\":" << f.steps << ",\"editx\":" << f.editx << ",\"edity\":" << f.edity
-    << ",\"editcheck\":" << f.editcheck << ",\"editoffer\":" << f.editoffer << ",\"mons\":[";
+    << ",\"editcheck\":" << f.editcheck << ",\"editoffer\":" << f.editoffer << ",\"onlineplace\":" << f.onlineplace
+    << ",\"onlinerows\":" << f.onlinerows << ",\"onlinerequests\":" << f.onlinerequests
+    << ",\"onlinepending\":" << f.onlinepending << ",\"mons\":[";
   for (size_t i = 0; i < f.mons.size(); ++i) {
     const Fields::Monster& m = f.mons[i];
     o << (i ? "," : "") << "[" << m.typ << "," << Num(m.x) << "," << Num(m.y) << "," << Num(m.z) << "]";
@@ -164,6 +176,11 @@ bool field_holds(const Fields& f, const std::string& field, int opi, const std::
   else if (field == "edity") lhs = f.edity;
   else if (field == "editcheck") lhs = f.editcheck;
   else if (field == "editoffer") lhs = f.editoffer;
+  else if (field == "onlineplace") lhs = f.onlineplace;
+  else if (field == "onlinerows") lhs = f.onlinerows;
+  else if (field == "onlinerequests") lhs = f.onlinerequests;
+  else if (field == "onlinepending") lhs = f.onlinepending;
+  else if (field == "maxtickms") lhs = f.maxtickms;
   else return bad("unknown field " + field);
   holds = compare(lhs, op, rhs);
   return true;

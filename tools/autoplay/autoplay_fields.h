@@ -29,9 +29,17 @@ struct Fields {
   // The level editor: its cursor cell, the live checker's verdict (1 passes, 0 fails,
   // -1 none yet) and whether the choice screen offers an autosave back (1) or not (0).
   int editx = 0, edity = 0, editcheck = -1, editoffer = 0;
+  // The online list: the place the server or the list gave (0 or below: none), the rows
+  // read (0 without a list), the requests sent and still unanswered.
+  int onlineplace = 0, onlinerows = 0, onlinerequests = 0, onlinepending = 0;
+  // The longest tick so far, wall clock (the game never waits for the network). Only for
+  // `expect`: the JSON line stays the same from run to run, so replays compare equal.
+  double maxtickms = 0;
 };
 
 Fields read_fields(Game& game, int64_t steps);
+// The driver reports each tick's wall time here.
+void note_tick_ms(double ms);
 // One JSON object on one line, every field.
 std::string fields_json(const Fields& f);
 // The status name of the player's action state.

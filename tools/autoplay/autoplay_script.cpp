@@ -208,6 +208,15 @@ bool parse_script(const std::string& text, const KeyBindings& keys, std::vector<
       } else if (args.size() != at) {
         return fail("challenge [seek] [until FIELD OP VALUE] [within N]");
       }
+    } else if (word == "online") {
+      // Ticks until every online request has its answer (at most N seconds of wall clock).
+      c.kind = Command::Online;
+      c.within = 20;
+      if (args.size() == 2 && args[0] == "within") {
+        if (!n(1, c.within) || c.within < 0) return fail("online [within SECONDS]");
+      } else if (!args.empty()) {
+        return fail("online [within SECONDS]");
+      }
     } else if (word == "shot") {
       c.kind = Command::Shot;
       if (args.size() != 1 || args[0].size() < 5 || args[0].substr(args[0].size() - 4) != ".png")

@@ -117,7 +117,8 @@ TEST(EffectsInPlay, EveryEffectLoadsAndTheRunIsHeard) {
       "click 500 250\n"  // StartGame
       "wait 30\n"
       "expect state == StateGameMenu\n"
-      "click 500 250\n"  // NewGame
+      "click 500 250\n" +  // NewGame: the name prompt and world 1's run come first
+      Read(fs::path(PELMORA_SOURCE_DIR) / "tests" / "e2e" / "challenge" / "newgame_to_level1.txt") +
       "until StateAction within 2000\n"
       "wait 150\n"
       "tap fire\n"

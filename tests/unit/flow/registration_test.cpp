@@ -20,12 +20,9 @@ const std::set<std::string> kFilledAtStartup = {"pump", "close_main_window", "qu
 // start-up opens the default sound device when nobody put another in.
 const std::set<std::string> kOptional = {"before_present", "start_sound"};
 
-// Parts of the game being built beside this one; their slots are filled when they land,
-// and this list is then empty: the challenge, the cutscene player, online scores, the
-// editor, the tally and crematories, and the score, save and statistics screens.
-const std::set<std::string> kNotBuiltYet = {
-    "online_startup",                                                               // online scores
-};
+// Parts of the game still being built, whose slots may stay empty until they land. None
+// are left: every slot the game calls must be filled.
+const std::set<std::string> kNotBuiltYet = {};
 
 class Registration : public FlowTest {};
 

@@ -14,6 +14,7 @@
 #include "game/flow/options_screen.h"
 #include "game/level/level_loading.h"
 #include "game/render/buttons.h"
+#include "game/flow/online_scores.h"
 #include "platform/clock.h"
 #include "support/game_fixture.h"
 
@@ -250,6 +251,34 @@ TEST_F(LoadingTips, ChangeAtMostEverySevenSecondsAndOnlyGameplayTipsOffline) {
     EXPECT_EQ(t.find("legendary"), std::string::npos) << t;
     EXPECT_EQ(t.find("adventurer"), std::string::npos) << t;
   }
+}
+
+// With a list read (the one on disk at start-up), hall-of-fame tips come now and then and
+// name its heroes; a list of one name repeated still gives tips and never hangs.
+TEST_F(LoadingTips, HallOfFameTipsNameTheOnlineListsHeroes) {
+  std::string list;
+  for (const char* n : {"Ammon", "Bastet", "Chons", "Dedun", "Esna", "Fenti", "Geb", "Hapi"})
+    list += std::string(n) + "_COL_hi_COL_Pathfinder_COL_4000_COL_2_COL_7_COL_1_COL_v_COL_0_COL_20270301_COL__ROW_";
+  apply_onlinelist(*game, list, false);
+  game->progress.nlevel = 12;
+  game->flow.nnextstate = StateAction;
+  int fame = 0;
+  for (int s = 0; s < 400; ++s) {
+    clock.Advance(500);
+    set_loadhelp(*game);
+    const std::string& t = game->menu.sloadtip1 + game->menu.sloadtip2;
+    if (t.find("Ammon") != std::string::npos || t.find("Names like") != std::string::npos) ++fame;
+  }
+  EXPECT_GE(fame, 3);
+  std::string same;
+  for (int i = 0; i < 12; ++i) same += "Solo_COL__COL__COL_10_COL__ROW_";
+  apply_onlinelist(*game, same, false);
+  for (int s = 0; s < 200; ++s) {
+    clock.Advance(500);
+    set_loadhelp(*game);
+  }
+  EXPECT_EQ(game->online.tips.further[0], "Solo");
+  EXPECT_TRUE(game->online.tips.further[1].empty());
 }
 
 TEST_F(LoadingTips, NewGameShowsTheSixControlLines) {
