@@ -19,6 +19,7 @@
 #include "platform/frame_loop.h"
 #include "platform/memory.h"
 #include "platform/window.h"
+#include "engine/g2_log.h"
 
 namespace {
 
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
   std::string error;
   if (!session.Start(&error)) {
     std::fprintf(stderr, "Pelmora II: cannot open the window: %s\n", error.c_str());
+    // The engine never came up to start its log: this one line says why.
+    TG2Log log(opt.baseDir + "G2Log.txt");
+    log.Start("Did2 v1.1 Log");
+    log.Write("(E) Cannot open the window: " + error, "Application");
     return 1;
   }
   TMyApp& app = session.app();

@@ -3,8 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "platform/joystick.h"
 #include "platform/sdl_injected.h"
 #include "platform/text_encoding.h"
 #include "platform/window.h"
@@ -23,6 +26,10 @@ void PinGlDriver() {
 namespace platform {
 namespace {
 
+constexpr const char* kNoDisplay =
+    "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable); "
+    "start the game from a desktop session, or try it headless with: xvfb-run -a ./run.sh";
+
 class SdlWindow final : public IWindow {
 public:
   ~SdlWindow() override {
@@ -36,8 +43,23 @@ public:
     // Our own handlers turn SIGINT/SIGTERM into a flag; SDL's would only duplicate them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Left to itself SDL falls back to an invisible off-screen window when there is no
+    // display, and the game would run unseen; only an explicit SDL_VIDEODRIVER gets that.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = driver && *driver;
+    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+      if (error) *error = kNoDisplay;
+      return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
-      return Fail(error, "SDL_Init");
+      return chosen ? Fail(error, "SDL_Init") : (error && (*error = kNoDisplay, true), false);
+    if (const char* used = SDL_GetCurrentVideoDriver();
+        !chosen && used && (std::string(used) == "offscreen" || std::string(used) == "dummy")) {
+      if (error) *error = kNoDisplay;
+      return false;
+    }
+    if (!desc.padMappingFile.empty()) SDL_GameControllerAddMappingsFromFile(desc.padMappingFile.c_str());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -228,8 +250,20 @@ private:
         e.type = EventType::MouseWheel;
         e.wheel = ev.wheel.y;
         break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        int slot = PadButtonSlot(ev.cbutton.button);
+        if (slot < 0) return;
+        e.type = ev.type == SDL_CONTROLLERBUTTONDOWN ? EventType::JoyButtonDown : EventType::JoyButtonUp;
+        e.button = slot;
+        break;
+      }
+      case SDL_JOYDEVICEADDED: e.type = EventType::PadAdded; break;
+      case SDL_JOYDEVICEREMOVED: e.type = EventType::PadRemoved; break;
       case SDL_JOYBUTTONDOWN:
       case SDL_JOYBUTTONUP:
+        // A gamepad's buttons come as controller events in the pad layout.
+        if (SDL_GameControllerFromInstanceID(ev.jbutton.which)) return;
         e.type = ev.type == SDL_JOYBUTTONDOWN ? EventType::JoyButtonDown : EventType::JoyButtonUp;
         e.button = ev.jbutton.button;
         break;

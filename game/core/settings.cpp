@@ -159,6 +159,7 @@ void load_settings(Settings& s, const platform::FileSystem& files, ErrorLog& log
   s.InputPL1 = ini.ReadInteger(kInput, "InputPL1", 0);
   s.InputPL2 = ini.ReadInteger(kInput, "InputPL2", 0);
   s.Joystick = ini.ReadBool(kInput, "Joystick", false);
+  s.JoystickChosen = s.Joystick;
   s.keyup1 = Binding(ini, "UP1", 38);
   s.keydown1 = Binding(ini, "DOWN1", 40);
   s.keyleft1 = Binding(ini, "LEFT1", 37);

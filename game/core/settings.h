@@ -66,6 +66,8 @@ struct Settings {
   int32_t InputPL1 = 0;  // 0: keyboard counts; otherwise only the joystick
   int32_t InputPL2 = 0;  // kept; the game has one player
   bool Joystick = false;
+  // What "Joystick" says in the file; Joystick itself is off while no pad is attached.
+  bool JoystickChosen = false;
   uint8_t keyup1 = 200, keydown1 = 208, keyleft1 = 203, keyright1 = 205;
   uint8_t keyup2 = 200, keydown2 = 208, keyleft2 = 203, keyright2 = 205;
   uint8_t keyfire1 = 57, keyfire2 = 57;

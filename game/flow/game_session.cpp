@@ -59,6 +59,8 @@ bool GameSession::Start(std::string* error) {
   desc.vsync = m_Options.vsync;
   desc.scripted = m_Options.scripted;
   desc.showCursor = false;  // the menus draw their own pointer
+  // The player's own gamepad mappings, beside the settings.
+  desc.padMappingFile = g.files.Resolve("Ini\\gamecontrollerdb.txt");
   const StartParams sp = start_params(g.settings, {2, 4, 8, 16});
   desc.samples = sp.antialiasing ? sp.samples : 0;
   desc.width = 800;
@@ -91,6 +93,11 @@ bool GameSession::Start(std::string* error) {
 
   // Without a joystick both axes read 0: the setting is switched off for this run.
   if (TG2Input* in = m_App->Inp(); !in || !in->JoystickAquired()) g.settings.Joystick = false;
+  // Start pauses and Back escapes, as their keys do.
+  if (TG2Input* in = m_App->Inp()) {
+    in->SetPadKey(7, g.settings.keypause);
+    in->SetPadKey(6, g.settings.keyescape);
+  }
   return true;
 }
 

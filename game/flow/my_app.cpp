@@ -1,5 +1,7 @@
 #include "game/flow/my_app.h"
 
+#include <algorithm>
+
 #include "game/render/level_render.h"
 #include "game/render/particle_effects.h"
 
@@ -126,6 +128,59 @@ void TMyApp::OnMouseMove(TG2Point shift) {
     if (!PlugInput()) return;
     const TG2Point p = PlugInput()->MousePos();
     form_mouse_move(m_Game, float(p.X), float(p.Y));
+  });
+}
+
+namespace {
+
+// The round is what a pulled-out pad pauses; menus wait for the mouse anyway.
+bool round_running(uint8_t s) { return s == StateAction; }
+
+}  // namespace
+
+void TMyApp::OnJoyDown(uint8_t button) {
+  Shield([&] {
+    TG2App::OnJoyDown(button);
+    // On the menus the pad's first button clicks where its stick put the pointer.
+    if (button == 0 && m_Game.settings.Joystick && !round_running(m_Game.flow.nstate))
+      form_mouse_down(m_Game, m_Game.menu.nmousex, m_Game.menu.nmousey);
+  });
+}
+
+void TMyApp::OnJoyMove(TG2Point shift) {
+  Shield([&] {
+    TG2App::OnJoyMove(shift);
+    if (!m_Game.settings.Joystick || round_running(m_Game.flow.nstate)) return;
+    // The stick drives the pointer, up to 12 layout pixels a tick at full tilt.
+    const float sx = m_Game.flow.nscalex, sy = m_Game.flow.nscaley;
+    const float dx = float(shift.X - 32767) / 32768.0f * 12.0f * sx;
+    const float dy = float(shift.Y - 32767) / 32768.0f * 12.0f * sy;
+    const float x = std::clamp(m_Game.menu.nmousex + dx, 0.0f, 1024.0f * sx - 1);
+    const float y = std::clamp(m_Game.menu.nmousey + dy, 0.0f, 768.0f * sy - 1);
+    form_mouse_move(m_Game, x, y);
+  });
+}
+
+void TMyApp::OnJoyAttached() {
+  Shield([&] {
+    // A pad plugged in mid-game is the player's at once, if the settings ask for one.
+    m_Game.settings.Joystick = m_Game.settings.JoystickChosen;
+    m_Game.write_errorlog("Joystick connected");
+  });
+}
+
+void TMyApp::OnJoyLost() {
+  Shield([&] {
+    FlowVars& f = m_Game.flow;
+    const bool used = m_Game.settings.Joystick;
+    // Its axes now read nothing: without the setting off the hero would walk left.
+    m_Game.settings.Joystick = false;
+    m_Game.write_errorlog("Joystick removed");
+    if (used && round_running(f.nstate)) {
+      f.nprevstate = f.nstate;
+      f.bolpauseheld = false;
+      f.nstate = StatePause;
+    }
   });
 }
 

@@ -118,7 +118,7 @@ void options_click(Game& game, float mx, float my) {
     }
     case 2:
       game.fx().play_sfx(SfxClick, 0, 0, 0);
-      game.settings.Joystick = !game.settings.Joystick;
+      game.settings.JoystickChosen = game.settings.Joystick = !game.settings.Joystick;
       set_buttontext(game, 2, joystick_text(game), true);
       break;
     default:
