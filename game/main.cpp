@@ -20,6 +20,7 @@
 #include "platform/memory.h"
 #include "platform/window.h"
 #include "engine/g2_log.h"
+#include "platform/user_folders.h"
 
 namespace {
 
@@ -56,7 +57,11 @@ int main(int argc, char** argv) {
   }
 
   SessionOptions opt;
-  opt.baseDir = platform::FileSystem::ExecutableDir();
+  // An installed copy cannot write beside itself: it keeps its files in the player's folders.
+  const platform::GameFolder folder = platform::PickGameFolder(platform::FileSystem::ExecutableDir());
+  if (!folder.error.empty()) std::fprintf(stderr, "Pelmora II: %s\n", folder.error.c_str());
+  opt.baseDir = folder.base;
+  if (folder.perUser) opt.logPath = folder.base + "G2Log.txt";
   const bool stepped = !recordPath.empty() || !replayPath.empty();
   opt.clock = replayPath.empty() ? static_cast<platform::IClock*>(&systemClock) : &engineClock;
   opt.gameClock = stepped ? &stepClock : nullptr;

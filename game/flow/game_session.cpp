@@ -84,6 +84,9 @@ bool GameSession::Start(std::string* error) {
   if (m_Options.width > 0 && m_Options.height > 0)
     g.settings.Resolution = std::to_string(m_Options.width) + "x" + std::to_string(m_Options.height);
   TG2CoreSetup setup;
+  // The engine log goes where the game's other files go (the player's folder when the
+  // game's own is read-only).
+  if (!m_Options.logPath.empty()) setup.logPath = m_Options.logPath;
   setup.clock = &clock;
   setup.headerWindow = win;
   m_App = std::make_unique<TMyApp>(g, setup);
