@@ -25,6 +25,12 @@ std::string XdgDir(const char* (*env)(const char*), const char* var, const char*
   return std::string(home) + "/" + fallback + "/pelmora2/";
 }
 
+// The shipped files are read-only; the player's copies must not be.
+void CopyWritable(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  if (!fs::copy_file(from, to, ec)) return;
+  fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
 // Copies what `to` lacks from `from`, folders included; never replaces a file.
 void CopyMissing(const fs::path& from, const fs::path& to, std::error_code& ec) {
   fs::create_directories(to, ec);
@@ -34,7 +40,7 @@ void CopyMissing(const fs::path& from, const fs::path& to, std::error_code& ec) 
     if (e.is_directory()) {
       CopyMissing(e.path(), target, ec);
     } else if (e.is_regular_file() && !fs::exists(fs::symlink_status(target))) {
-      fs::copy_file(e.path(), target, ec);
+      CopyWritable(e.path(), target, ec);
     }
     if (ec) return;
   }
@@ -47,11 +53,13 @@ bool Executable(const fs::directory_entry& e) {
 
 }  // namespace
 
-GameFolder PickGameFolder(const std::string& shippedDir, const char* (*env)(const char*)) {
+GameFolder PickGameFolder(const std::string& shippedDir, const char* (*env)(const char*),
+                          bool (*writable)(const std::string&)) {
   if (!env) env = [](const char* n) -> const char* { return std::getenv(n); };
+  if (!writable) writable = [](const std::string& d) { return access(d.c_str(), W_OK) == 0; };
   GameFolder out;
   out.base = shippedDir;
-  if (access(shippedDir.c_str(), W_OK) == 0) return out;
+  if (writable(shippedDir)) return out;
   const std::string data = XdgDir(env, "XDG_DATA_HOME", ".local/share");
   const std::string config = XdgDir(env, "XDG_CONFIG_HOME", ".config");
   if (data.empty() || config.empty()) {
@@ -81,7 +89,7 @@ GameFolder PickGameFolder(const std::string& shippedDir, const char* (*env)(cons
       // Read-only data: linked, never copied.
       if (!fs::exists(fs::symlink_status(target))) fs::create_directory_symlink(e.path(), target, one);
     } else if (e.is_regular_file() && !fs::exists(fs::symlink_status(target))) {
-      fs::copy_file(e.path(), target, one);
+      CopyWritable(e.path(), target, one);
     }
     if (one && out.error.empty()) out.error = "cannot set up " + target.string() + ": " + one.message();
   }

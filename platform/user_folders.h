@@ -20,7 +20,9 @@ struct GameFolder {
   std::string error;    // why the per-user folders could not be set up (base is the shipped one then)
 };
 
-// `shippedDir` with a trailing '/'. `env` reads the environment (getenv by default).
-GameFolder PickGameFolder(const std::string& shippedDir, const char* (*env)(const char*) = nullptr);
+// `shippedDir` with a trailing '/'. `env` reads the environment (getenv by default);
+// `writable` tells whether the game may write to a folder (access(W_OK) by default).
+GameFolder PickGameFolder(const std::string& shippedDir, const char* (*env)(const char*) = nullptr,
+                          bool (*writable)(const std::string&) = nullptr);
 
 }  // namespace platform
