@@ -92,8 +92,18 @@ constexpr const char* kMonsterIni = "Ini\\Monster.ini";
 // the error log's progress markers by the "Errorlog" setting.
 void load_settings(Settings& s, const platform::FileSystem& files, ErrorLog& log);
 
+// The key bindings the options screen lets the player change: the "USER INPUT" key, the
+// virtual key it defaults to and the setting it fills.
+struct KeyBindingSlot {
+  const char* key;
+  int defaultVk;
+  uint8_t Settings::*field;
+};
+const std::array<KeyBindingSlot, 11>& key_binding_slots();
+
 // Writes "VolMusic", "VolSound" (section "Sound"), "AmbLight", "DifLight" (section "GFX")
-// into "Ini\Game.ini", every other byte unchanged. False (and "Error writing settings" in
+// and each key binding that differs from the file's (section "USER INPUT", as virtual
+// keys) into "Ini\Game.ini", every other byte unchanged. False (and "Error writing settings" in
 // the log, the file as it was) when it could not be written.
 bool save_settings(const Settings& s, platform::FileSystem& files, ErrorLog& log);
 

@@ -25,6 +25,7 @@
 #include "game/flow/loading_screen.h"
 #include "game/flow/file_chooser.h"
 #include "game/flow/menu_input.h"
+#include "game/flow/options_screen.h"
 #include "platform/key_codes.h"
 #include "engine/g2_input.h"
 #include "game/flow/render_frame.h"
@@ -100,6 +101,7 @@ void TMyApp::OnKeyDown(uint8_t key) {
     guard(m_Game.errorlog, "Error in OnKeyDown", [&] {
       if (key == m_Game.settings.keyescape) m_Game.flow.bolescheld = true;
       if (m_Game.flow.nstate == StateFileChooser) chooser_key(m_Game, platform::DikToVirtualKey(key));
+      if (m_Game.flow.nstate == StateOptions) options_bind_key(m_Game, key);
     });
     if (key == m_Game.settings.keypause) m_Game.flow.bolpauseheld = true;
   });
