@@ -28,7 +28,8 @@ TG2Point TG2PlugInput::MousePos() const {
   TG2Graphics* g = m_Core ? m_Core->Graphics() : nullptr;
   platform::IWindow* w = m_Core ? m_Core->Handle() : nullptr;
   if (!g || !g->Initialized() || !w) return p;
-  return TG2Input::ScaleToBackBuffer(p.X, p.Y, w->ClientWidth(), w->ClientHeight(), g->Width(), g->Height());
+  // Mouse positions come in window units, which a HiDPI screen makes smaller than pixels.
+  return TG2Input::ScaleToBackBuffer(p.X, p.Y, w->WindowWidth(), w->WindowHeight(), g->Width(), g->Height());
 }
 
 TG2Point TG2PlugInput::MouseShift() const {

@@ -75,7 +75,9 @@ public:
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
       m_Window = SDL_CreateWindow(desc.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  desc.width, desc.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                  desc.width, desc.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                                      SDL_WINDOW_ALLOW_HIGHDPI);
       if (m_Window) m_Context = SDL_GL_CreateContext(m_Window);
       if (m_Context) break;
       if (samples == 0) return Fail(error, m_Window ? "SDL_GL_CreateContext" : "SDL_CreateWindow");
@@ -180,6 +182,28 @@ public:
     return scancode >= 0 && scancode < int(sizeof m_Keys) && m_Keys[scancode];
   }
 
+  int WindowWidth() const override {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_Window, &w, &h);
+    return w;
+  }
+  int WindowHeight() const override {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_Window, &w, &h);
+    return h;
+  }
+  bool FullScreenDesktop() const override {
+    return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  bool SetFullScreenDesktop(bool on) override {
+    if (on == FullScreenDesktop()) return true;
+    // Without a window manager nothing gives the window its old size back: keep it.
+    if (on) SDL_GetWindowSize(m_Window, &m_WindowedW, &m_WindowedH);
+    if (SDL_SetWindowFullscreen(m_Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (!on && m_WindowedW > 0 && m_WindowedH > 0) SDL_SetWindowSize(m_Window, m_WindowedW, m_WindowedH);
+    return true;
+  }
+
 private:
   static bool Fail(std::string* error, const char* what) {
     if (error) *error = std::string(what) + ": " + SDL_GetError();
@@ -219,6 +243,12 @@ private:
         e.keycode = ev.key.keysym.sym;
         e.repeat = ev.key.repeat != 0;
         if (e.scancode >= 0 && e.scancode < int(sizeof m_Keys)) m_Keys[e.scancode] = down;
+        // Alt+Enter is the window's own: full screen and back. The game never sees it.
+        if ((e.scancode == SDL_SCANCODE_RETURN || e.scancode == SDL_SCANCODE_KP_ENTER) &&
+            (m_Keys[SDL_SCANCODE_LALT] || m_Keys[SDL_SCANCODE_RALT])) {
+          if (down && !e.repeat) SetFullScreenDesktop(!FullScreenDesktop());
+          return;
+        }
         break;
       }
       case SDL_TEXTINPUT: {
@@ -308,6 +338,7 @@ private:
   bool m_SwapWaited = false;
   uint64_t m_LastPace = 0;
   bool m_Keys[512] = {};
+  int m_WindowedW = 0, m_WindowedH = 0;
   std::vector<IWindowListener*> m_Listeners;
 };
 

@@ -46,6 +46,14 @@ public:
   virtual bool KeyHeld(int scancode) const = 0;
   // Whether the desktop's mouse pointer shows over the window (the game draws its own).
   virtual bool CursorShown() const = 0;
+
+  // The window's size in the units mouse positions come in; on a HiDPI screen smaller
+  // than the drawable size that ClientWidth/ClientHeight give.
+  virtual int WindowWidth() const { return ClientWidth(); }
+  virtual int WindowHeight() const { return ClientHeight(); }
+  // Desktop full screen (no mode switch), toggled by Alt+Enter.
+  virtual bool FullScreenDesktop() const { return false; }
+  virtual bool SetFullScreenDesktop(bool /*on*/) { return false; }
 };
 
 struct WindowDesc {

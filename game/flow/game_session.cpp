@@ -10,6 +10,7 @@
 #include "game/flow/shutdown.h"
 #include "game/flow/start_params.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 
 // Coming back to the window starts the engine timer again, unless start-up is still
 // running.
@@ -81,8 +82,18 @@ bool GameSession::Start(std::string* error) {
 
   register_game(g);
 
-  if (m_Options.width > 0 && m_Options.height > 0)
+  if (m_Options.width > 0 && m_Options.height > 0) {
     g.settings.Resolution = std::to_string(m_Options.width) + "x" + std::to_string(m_Options.height);
+  } else {
+    // The player's "Resolution" must fit the screen it is shown on.
+    StartParams want = start_params(g.settings, {});
+    const platform::DisplayMode desk = platform::DesktopDisplayMode();
+    const std::string asked = g.settings.Resolution;
+    if (clamp_resolution(want.width, want.height, desk.width, desk.height)) {
+      g.settings.Resolution = std::to_string(want.width) + "x" + std::to_string(want.height);
+      g.write_errorlog("Resolution " + asked + " does not fit the screen, using " + g.settings.Resolution);
+    }
+  }
   TG2CoreSetup setup;
   // The engine log goes where the game's other files go (the player's folder when the
   // game's own is read-only).

@@ -140,6 +140,18 @@ bool round_running(uint8_t s) { return s == StateAction; }
 
 }  // namespace
 
+void TMyApp::OnDeviceReset() {
+  Shield([&] {
+    TG2App::OnDeviceReset();
+    // The window was resized or went full screen: the 1024 x 768 layout scales to it.
+    const int w = Gfx() ? Gfx()->Width() : 0, h = Gfx() ? Gfx()->Height() : 0;
+    if (w > 0 && h > 0) {
+      m_Game.flow.nscalex = float(w) / 1024.0f;
+      m_Game.flow.nscaley = float(h) / 768.0f;
+    }
+  });
+}
+
 void TMyApp::OnJoyDown(uint8_t button) {
   Shield([&] {
     TG2App::OnJoyDown(button);
