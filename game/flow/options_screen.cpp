@@ -101,7 +101,7 @@ void start_options(Game& game) {
   add_rowbutton(game, get_text(game, "MainMenu"), 100);
   add_rowbutton(game, get_text(game, "Save settings"), 700);
   add_rowbutton(game, joystick_text(game), 400);
-  add_button(game, keys_button_text(game), -1, false, true, 0.7f, 0.7f, 800, 150);
+  add_button(game, keys_button_text(game), -1, false, true, 0.7f, 0.7f, 60, 150);
   game.flow.nstate = StateOptions;
   reset_scenetime(game);
 }

@@ -9,9 +9,9 @@ enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
 
 // One script line.
 struct Command {
-  enum Kind { Menu, Level, UserLevel, Hold, Release, Tap, Click, Type, Wait, Until, Shot, Expect } kind;
+  enum Kind { Menu, Level, UserLevel, Hold, Release, Tap, Click, Type, Wait, Until, Shot, Expect, Pad } kind;
   int line = 0;              // 1-based line in the script
-  std::string text;          // user level name, text to type, file, field, state name
+  std::string text;          // user level name, text to type, file, field, state name, pad action
   int32_t a = 0, b = 0;      // world/level, key scan code, click x/y, steps, state
   int32_t within = 3000;     // until: steps allowed
   Op op = Op::Eq;

@@ -79,7 +79,7 @@ TEST_F(Rebinding, ARebindingSurvivesARestartAndLeavesTheRestOfGameIniAlone) {
       "click 500 250\n"  // Options
       "wait 60\n"  // the buttons fly in from the corner
       "expect state == StateOptions\n"
-      "click 880 200\n"  // Keys
+      "click 140 200\n"  // Keys
       "wait 2\n"
       "click 780 404\n"  // Right, second binding
       "wait 2\n"
