@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/g2_app.h"
+#include "engine/g2_input.h"
 #include "game/core/game.h"
 #include "game/core/game_text.h"
 #include "game/core/guard.h"
@@ -197,6 +199,8 @@ bool options_bind_key(Game& game, uint8_t key) {
   if (platform::DikToVirtualKey(key) == 0) return true;  // a key the file cannot name
   game.settings.*key_binding_slots()[size_t(m.nbindslot)].field = key;
   m.nbindslot = -1;
+  // A pad's Start stands for the pause key, whichever it now is.
+  if (game.app && game.app->Inp()) game.app->Inp()->SetPadKey(7, game.settings.keypause);
   game.fx().play_sfx(SfxClick, 0, 0, 0);
   set_buttonenabled(game, 1, true);
   return true;
