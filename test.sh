@@ -5,7 +5,7 @@
 set -euo pipefail
 PELMORA_ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$PELMORA_ROOT/scripts/setup.sh"
-pelmora_install_packages clang libclang-rt-14-dev locales assimp-utils postgresql
+pelmora_install_packages clang libclang-rt-14-dev locales assimp-utils postgresql desktop-file-utils appstream
 pelmora_build "$PELMORA_ROOT/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_SANITIZE=ON
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"

@@ -6,11 +6,11 @@ set(third_party "SDL|epoxy/|GL/|GLES|EGL/|AL/|curl/|openssl/|vorbis/|ogg/|ft2bui
 # The platform headers game code may include, each where it may: the file system and the
 # clock everywhere, and the HTTP client of the online score list where the list lives
 # (its state and its form); the window, its events and the frame loop, sound devices, the display
-# and the allocator settings only in the session and start-up (game/flow, game/main.cpp);
+# the allocator settings and the choice of the player's folders only in the session and start-up (game/flow, game/main.cpp);
 # a sound device also in the game's sound table. Everything else the game needs from the
 # platform reaches it through the engine.
 set(platform_for_game "file_system\\.h|clock\\.h|http_client\\.h")
-set(platform_for_session "window\\.h|window_event\\.h|event_injection\\.h|display\\.h|frame_loop\\.h|memory\\.h|audio_device\\.h")
+set(platform_for_session "window\\.h|window_event\\.h|event_injection\\.h|display\\.h|frame_loop\\.h|memory\\.h|audio_device\\.h|user_folders\\.h")
 set(errors "")
 
 file(GLOB_RECURSE files RELATIVE ${ROOT}

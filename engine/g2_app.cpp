@@ -85,6 +85,11 @@ void TG2App::BindPlugs() {
       OnJoyUp(b);
     };
     m_PlugInput->OnJoyMove = [this](TG2Point s) { OnJoyMove(s); };
+    m_PlugInput->OnJoyAttached = [this] { OnJoyAttached(); };
+    m_PlugInput->OnJoyLost = [this] {
+      joydown0 = joydown1 = false;
+      OnJoyLost();
+    };
   }
 }
 

@@ -39,6 +39,8 @@ public:
   virtual void OnJoyDown(uint8_t /*button*/) {}
   virtual void OnJoyUp(uint8_t /*button*/) {}
   virtual void OnJoyMove(TG2Point /*shift*/) {}
+  virtual void OnJoyAttached() {}
+  virtual void OnJoyLost() {}
   virtual void OnWheelMove(int32_t /*shift*/) {}
   // Ticks until Running ends or the window asks to quit: pump, then one tick.
   virtual void Loop();

@@ -18,6 +18,10 @@ class TG2PlugTimer;
 
 // Input events and queries. Keys are DirectInput scan codes (Escape 1, Space 57, arrows
 // 200/203/205/208, right Ctrl 157, right Alt 184).
+// The virtual-key code of a scan code ('A' for 30, '1' for 2; 0 for a key without one): the
+// names "Game.ini" stores key bindings under.
+uint8_t TG2ScanCodeToVirtualKey(uint8_t scancode);
+
 class TG2PlugInput : public TG2Plug {
 public:
   TG2Result Initialize(TG2Core* core) override;
@@ -33,9 +37,17 @@ public:
   std::function<void(uint8_t button)> OnJoyDown;
   std::function<void(uint8_t button)> OnJoyUp;
   std::function<void(TG2Point shift)> OnJoyMove;
+  // A gamepad was plugged in (and taken into use) or pulled out.
+  std::function<void()> OnJoyAttached;
+  std::function<void()> OnJoyLost;
 
   // All read the state of the last poll.
   bool KeyDown(uint8_t key) const;
+  // Edges of the first update step after the poll that saw them: a key that went down
+  // (or up) at that poll. A tap shorter than a frame still reads as one press.
+  bool KeyPressed(uint8_t key) const;
+  bool KeyReleased(uint8_t key) const;
+  bool MousePressed(uint8_t button) const;
   // The cursor in the window's client area scaled to the back buffer (rounded); client
   // coordinates while graphics is down.
   TG2Point MousePos() const;
@@ -58,8 +70,10 @@ struct TG2MouseState {
 // The input engine. Keyboard and mouse state are kept from the window's events (so that
 // injected events count like real ones) and turned into plug events once per tick by the
 // poll, in a fixed order: keys ascending, joystick buttons ascending, joystick movement,
-// mouse buttons, mouse movement, wheel. A key pressed and released between two polls is
-// never seen. Losing the focus releases every held key and button.
+// mouse buttons, mouse movement, wheel. A key, button or pad button pressed and released
+// between two polls still goes down at the next poll and comes up only at a poll after an
+// update step has seen it held, so no tap is lost however short. Losing the focus
+// releases every held key and button.
 class TG2Input : public TG2EngineOf<TG2PlugInput>, public platform::IWindowListener {
 public:
   TG2Input();
@@ -73,6 +87,19 @@ public:
   void OnWindowEvent(const platform::WindowEvent& e) override;
   // One poll; the engine's timer plug calls it at the start of every tick.
   void Poll();
+  // Update steps run since the last poll (the engine's timer plug counts them).
+  int StepsSincePoll() const { return m_StepsSincePoll; }
+  // While pad button `slot` is held, key `key` counts as held too (0 undoes it): Start
+  // pauses and Back escapes like their keys.
+  void SetPadKey(int slot, uint8_t key) {
+    if (slot >= 0 && slot < 128) m_PadKey[slot] = key;
+  }
+  // What the timer plug does at every update step (tests without a running timer).
+  void StepRan() { ++m_StepsSincePoll; }
+  bool KeyPressed(uint8_t key) const { return m_StepsSincePoll <= 1 && m_KeyEdge[key] == 1; }
+  bool KeyReleased(uint8_t key) const { return m_StepsSincePoll <= 1 && m_KeyEdge[key] == 2; }
+  bool MousePressed(uint8_t b) const { return b < 4 && m_StepsSincePoll <= 1 && m_MouseEdge[b] == 1; }
+  bool JoyPressed(uint8_t b) const { return b < 128 && m_StepsSincePoll <= 1 && m_JoyEdge[b] == 1; }
 
   bool KeyboardAquired() const { return m_KeyboardAquired; }
   bool MouseAquired() const { return m_MouseAquired; }
@@ -109,6 +136,18 @@ private:
   // What the events say now, between polls.
   bool m_EventKeys[256] = {};
   bool m_EventButtons[4] = {};
+  // Went down since the poll that last let an update step see them held.
+  bool m_TapKeys[256] = {};
+  bool m_TapButtons[4] = {};
+  bool m_TapJoy[128] = {};
+  // Per poll: 0 no change, 1 went down, 2 went up.
+  uint8_t m_KeyEdge[256] = {};
+  uint8_t m_MouseEdge[4] = {};
+  uint8_t m_JoyEdge[128] = {};
+  int m_StepsSincePoll = 0;
+  bool m_PadPlugged = false;
+  uint8_t m_PadKey[128] = {};
+  bool m_PolledOnce = false;
   int32_t m_PendingX = 0, m_PendingY = 0, m_PendingWheel = 0;
   int m_CursorX = 0, m_CursorY = 0;
 };

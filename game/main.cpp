@@ -19,6 +19,8 @@
 #include "platform/frame_loop.h"
 #include "platform/memory.h"
 #include "platform/window.h"
+#include "engine/g2_log.h"
+#include "platform/user_folders.h"
 
 namespace {
 
@@ -55,7 +57,11 @@ int main(int argc, char** argv) {
   }
 
   SessionOptions opt;
-  opt.baseDir = platform::FileSystem::ExecutableDir();
+  // An installed copy cannot write beside itself: it keeps its files in the player's folders.
+  const platform::GameFolder folder = platform::PickGameFolder(platform::FileSystem::ExecutableDir());
+  if (!folder.error.empty()) std::fprintf(stderr, "Pelmora II: %s\n", folder.error.c_str());
+  opt.baseDir = folder.base;
+  if (folder.perUser) opt.logPath = folder.base + "G2Log.txt";
   const bool stepped = !recordPath.empty() || !replayPath.empty();
   opt.clock = replayPath.empty() ? static_cast<platform::IClock*>(&systemClock) : &engineClock;
   opt.gameClock = stepped ? &stepClock : nullptr;
@@ -70,6 +76,10 @@ int main(int argc, char** argv) {
   std::string error;
   if (!session.Start(&error)) {
     std::fprintf(stderr, "Pelmora II: cannot open the window: %s\n", error.c_str());
+    // The engine never came up to start its log: this one line says why.
+    TG2Log log(opt.baseDir + "G2Log.txt");
+    log.Start("Did2 v1.1 Log");
+    log.Write("(E) Cannot open the window: " + error, "Application");
     return 1;
   }
   TMyApp& app = session.app();

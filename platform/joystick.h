@@ -28,4 +28,13 @@ public:
 // d-pad as hat 0). Null when none is attached. The joystick subsystem must be running.
 std::unique_ptr<Joystick> OpenFirstJoystick();
 
+// The button number of the pad layout above for an SDL game-controller button; -1 for the
+// d-pad (read as hat 0) and buttons the layout lacks.
+int PadButtonSlot(int sdlControllerButton);
+
+// Adds gamepad mappings (one SDL mapping line each) from a text file; SDL's own database
+// and SDL_GAMECONTROLLERCONFIG are in use anyway. Returns the number added, -1 when the
+// file cannot be read.
+int AddPadMappingsFromFile(const std::string& nativePath);
+
 }  // namespace platform

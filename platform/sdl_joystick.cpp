@@ -7,6 +7,12 @@
 namespace platform {
 namespace {
 
+constexpr SDL_GameControllerButton kOrder[] = {
+    SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,            SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,        SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE};
+
 int32_t ToUnsignedAxis(Sint16 v) { return int32_t(v) + 32768; }
 
 uint32_t HatToPov(Uint8 hat) {
@@ -54,11 +60,6 @@ private:
     s.axes[2] = std::clamp(32767 + lt - rt, 0, 65535);
     s.axes[3] = ToUnsignedAxis(axis(SDL_CONTROLLER_AXIS_RIGHTX));
     s.axes[4] = ToUnsignedAxis(axis(SDL_CONTROLLER_AXIS_RIGHTY));
-    static constexpr SDL_GameControllerButton kOrder[] = {
-        SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
-        SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-        SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_LEFTSTICK,
-        SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE};
     for (size_t i = 0; i < std::size(kOrder); ++i)
       s.buttons[i] = SDL_GameControllerGetButton(m_Pad, kOrder[i]) ? 0x80 : 0;
     bool up = SDL_GameControllerGetButton(m_Pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
@@ -88,6 +89,17 @@ private:
 };
 
 }  // namespace
+
+int PadButtonSlot(int sdlControllerButton) {
+  for (size_t i = 0; i < std::size(kOrder); ++i)
+    if (kOrder[i] == sdlControllerButton) return int(i);
+  return -1;
+}
+
+int AddPadMappingsFromFile(const std::string& nativePath) {
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return -1;
+  return SDL_GameControllerAddMappingsFromFile(nativePath.c_str());
+}
 
 std::unique_ptr<Joystick> OpenFirstJoystick() {
   if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return nullptr;

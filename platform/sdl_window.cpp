@@ -3,8 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "platform/joystick.h"
 #include "platform/sdl_injected.h"
 #include "platform/text_encoding.h"
 #include "platform/window.h"
@@ -23,6 +26,10 @@ void PinGlDriver() {
 namespace platform {
 namespace {
 
+constexpr const char* kNoDisplay =
+    "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable); "
+    "start the game from a desktop session, or try it headless with: xvfb-run -a ./run.sh";
+
 class SdlWindow final : public IWindow {
 public:
   ~SdlWindow() override {
@@ -36,8 +43,23 @@ public:
     // Our own handlers turn SIGINT/SIGTERM into a flag; SDL's would only duplicate them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Left to itself SDL falls back to an invisible off-screen window when there is no
+    // display, and the game would run unseen; only an explicit SDL_VIDEODRIVER gets that.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = driver && *driver;
+    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+      if (error) *error = kNoDisplay;
+      return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
-      return Fail(error, "SDL_Init");
+      return chosen ? Fail(error, "SDL_Init") : (error && (*error = kNoDisplay, true), false);
+    if (const char* used = SDL_GetCurrentVideoDriver();
+        !chosen && used && (std::string(used) == "offscreen" || std::string(used) == "dummy")) {
+      if (error) *error = kNoDisplay;
+      return false;
+    }
+    if (!desc.padMappingFile.empty()) SDL_GameControllerAddMappingsFromFile(desc.padMappingFile.c_str());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -53,7 +75,9 @@ public:
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
       m_Window = SDL_CreateWindow(desc.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  desc.width, desc.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                  desc.width, desc.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                                      SDL_WINDOW_ALLOW_HIGHDPI);
       if (m_Window) m_Context = SDL_GL_CreateContext(m_Window);
       if (m_Context) break;
       if (samples == 0) return Fail(error, m_Window ? "SDL_GL_CreateContext" : "SDL_CreateWindow");
@@ -158,6 +182,28 @@ public:
     return scancode >= 0 && scancode < int(sizeof m_Keys) && m_Keys[scancode];
   }
 
+  int WindowWidth() const override {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_Window, &w, &h);
+    return w;
+  }
+  int WindowHeight() const override {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_Window, &w, &h);
+    return h;
+  }
+  bool FullScreenDesktop() const override {
+    return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  bool SetFullScreenDesktop(bool on) override {
+    if (on == FullScreenDesktop()) return true;
+    // Without a window manager nothing gives the window its old size back: keep it.
+    if (on) SDL_GetWindowSize(m_Window, &m_WindowedW, &m_WindowedH);
+    if (SDL_SetWindowFullscreen(m_Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (!on && m_WindowedW > 0 && m_WindowedH > 0) SDL_SetWindowSize(m_Window, m_WindowedW, m_WindowedH);
+    return true;
+  }
+
 private:
   static bool Fail(std::string* error, const char* what) {
     if (error) *error = std::string(what) + ": " + SDL_GetError();
@@ -197,6 +243,12 @@ private:
         e.keycode = ev.key.keysym.sym;
         e.repeat = ev.key.repeat != 0;
         if (e.scancode >= 0 && e.scancode < int(sizeof m_Keys)) m_Keys[e.scancode] = down;
+        // Alt+Enter is the window's own: full screen and back. The game never sees it.
+        if ((e.scancode == SDL_SCANCODE_RETURN || e.scancode == SDL_SCANCODE_KP_ENTER) &&
+            (m_Keys[SDL_SCANCODE_LALT] || m_Keys[SDL_SCANCODE_RALT])) {
+          if (down && !e.repeat) SetFullScreenDesktop(!FullScreenDesktop());
+          return;
+        }
         break;
       }
       case SDL_TEXTINPUT: {
@@ -228,8 +280,20 @@ private:
         e.type = EventType::MouseWheel;
         e.wheel = ev.wheel.y;
         break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        int slot = PadButtonSlot(ev.cbutton.button);
+        if (slot < 0) return;
+        e.type = ev.type == SDL_CONTROLLERBUTTONDOWN ? EventType::JoyButtonDown : EventType::JoyButtonUp;
+        e.button = slot;
+        break;
+      }
+      case SDL_JOYDEVICEADDED: e.type = EventType::PadAdded; break;
+      case SDL_JOYDEVICEREMOVED: e.type = EventType::PadRemoved; break;
       case SDL_JOYBUTTONDOWN:
       case SDL_JOYBUTTONUP:
+        // A gamepad's buttons come as controller events in the pad layout.
+        if (SDL_GameControllerFromInstanceID(ev.jbutton.which)) return;
         e.type = ev.type == SDL_JOYBUTTONDOWN ? EventType::JoyButtonDown : EventType::JoyButtonUp;
         e.button = ev.jbutton.button;
         break;
@@ -274,6 +338,7 @@ private:
   bool m_SwapWaited = false;
   uint64_t m_LastPace = 0;
   bool m_Keys[512] = {};
+  int m_WindowedW = 0, m_WindowedH = 0;
   std::vector<IWindowListener*> m_Listeners;
 };
 

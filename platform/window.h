@@ -46,6 +46,14 @@ public:
   virtual bool KeyHeld(int scancode) const = 0;
   // Whether the desktop's mouse pointer shows over the window (the game draws its own).
   virtual bool CursorShown() const = 0;
+
+  // The window's size in the units mouse positions come in; on a HiDPI screen smaller
+  // than the drawable size that ClientWidth/ClientHeight give.
+  virtual int WindowWidth() const { return ClientWidth(); }
+  virtual int WindowHeight() const { return ClientHeight(); }
+  // Desktop full screen (no mode switch), toggled by Alt+Enter.
+  virtual bool FullScreenDesktop() const { return false; }
+  virtual bool SetFullScreenDesktop(bool /*on*/) { return false; }
 };
 
 struct WindowDesc {
@@ -62,10 +70,14 @@ struct WindowDesc {
   bool scripted = false;
   // The desktop's mouse pointer over the window; the game hides it and draws its own.
   bool showCursor = true;
+  // Gamepad mappings of the player's own (SDL mapping lines), added to SDL's database and
+  // SDL_GAMECONTROLLERCONFIG; empty or missing: none.
+  std::string padMappingFile;
 };
 
 // The real window: SDL2 with an OpenGL 3.3 core context. Returns null and fills `error`
-// when the window or the context cannot be made.
+// when the window or the context cannot be made, and at once when there is no display
+// (SDL's invisible fallbacks only when SDL_VIDEODRIVER asks for them).
 std::unique_ptr<IWindow> CreateSdlWindow(const WindowDesc& desc, std::string* error = nullptr);
 
 // Puts a key event on the real window's event queue, as the keyboard would; for tests and

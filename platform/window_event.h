@@ -23,6 +23,8 @@ enum class EventType : uint8_t {
   FocusGained,
   FocusLost,
   Resized,
+  PadAdded,      // a joystick or gamepad was plugged in
+  PadRemoved,    // one was pulled out
 };
 
 struct WindowEvent {
@@ -39,7 +41,8 @@ struct WindowEvent {
   int dx = 0, dy = 0;
   int button = 0;
   int wheel = 0;
-  // Joystick: button index, or axis index with its value -32768..32767.
+  // Joystick: button index (a gamepad's in the pad layout of joystick.h), or axis index
+  // with its value -32768..32767.
   int joyAxis = 0;
   int joyValue = 0;
   // Resized: the new client size.

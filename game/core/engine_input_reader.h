@@ -4,8 +4,8 @@
 #include "engine/g2_input.h"
 #include "game/core/key_queries.h"
 
-// The key queries over the input engine's last poll. Without a joystick the axes read
-// (0, 0), as the engine reports them; start-up switches "Joystick" off in that case.
+// The key queries over the input engine's last poll. Without a joystick the stick rests
+// in the middle, so a pad pulled out mid-game moves nobody.
 class EngineInputReader : public InputReader {
 public:
   explicit EngineInputReader(const TG2Input* input) : m_Input(input) {}
@@ -13,8 +13,8 @@ public:
   bool KeyDown(int scancode) const override {
     return m_Input && scancode > 0 && scancode < 256 && m_Input->KeyState()[scancode] != 0;
   }
-  int32_t JoyX() const override { return Stick() ? m_Input->Joystate().axes[0] : 0; }
-  int32_t JoyY() const override { return Stick() ? m_Input->Joystate().axes[1] : 0; }
+  int32_t JoyX() const override { return Stick() ? m_Input->Joystate().axes[0] : 32767; }
+  int32_t JoyY() const override { return Stick() ? m_Input->Joystate().axes[1] : 32767; }
   bool JoyButton(int button) const override {
     return Stick() && button >= 0 && button < 128 && m_Input->Joystate().buttons[button] != 0;
   }

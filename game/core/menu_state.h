@@ -23,6 +23,9 @@ struct MenuState {
 
   // The options screen: a failed save is shown until the next click.
   bool bolsavefailed = false;
+  // Its key page instead of the sliders, and the binding waiting for a key (-1: none).
+  bool bolkeyspage = false;
+  int32_t nbindslot = -1;
   // The results screen's places in the local and the online table (0: none).
   int32_t nlocalplace = 0, nonlineplace = 0;
 };

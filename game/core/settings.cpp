@@ -6,6 +6,7 @@
 #include "game/core/error_log.h"
 #include "game/core/ini_file.h"
 #include "platform/file_system.h"
+#include "engine/g2_input.h"
 
 namespace {
 
@@ -27,6 +28,18 @@ uint8_t Channel(double v, int lo, int hi) {
 }
 
 }  // namespace
+
+const std::array<KeyBindingSlot, 11>& key_binding_slots() {
+  static const std::array<KeyBindingSlot, 11> kSlots = {{
+      {"UP1", 38, &Settings::keyup1},       {"UP2", 38, &Settings::keyup2},
+      {"DOWN1", 40, &Settings::keydown1},   {"DOWN2", 40, &Settings::keydown2},
+      {"LEFT1", 37, &Settings::keyleft1},   {"LEFT2", 37, &Settings::keyleft2},
+      {"RIGHT1", 39, &Settings::keyright1}, {"RIGHT2", 39, &Settings::keyright2},
+      {"Fire1", 32, &Settings::keyfire1},   {"Fire2", 32, &Settings::keyfire2},
+      {"PAUSE", 80, &Settings::keypause},
+  }};
+  return kSlots;
+}
 
 int32_t vk_to_scancode(uint32_t vk) {
   switch (vk) {
@@ -159,6 +172,7 @@ void load_settings(Settings& s, const platform::FileSystem& files, ErrorLog& log
   s.InputPL1 = ini.ReadInteger(kInput, "InputPL1", 0);
   s.InputPL2 = ini.ReadInteger(kInput, "InputPL2", 0);
   s.Joystick = ini.ReadBool(kInput, "Joystick", false);
+  s.JoystickChosen = s.Joystick;
   s.keyup1 = Binding(ini, "UP1", 38);
   s.keydown1 = Binding(ini, "DOWN1", 40);
   s.keyleft1 = Binding(ini, "LEFT1", 37);
@@ -200,6 +214,13 @@ bool save_settings(const Settings& s, platform::FileSystem& files, ErrorLog& log
     ini.WriteInteger(kSound, "VolSound", s.VolSound);
     ini.WriteInteger(kGfx, "AmbLight", s.AmbLight);
     ini.WriteInteger(kGfx, "DifLight", s.DifLight);
+    // Only a binding the player changed is written, so the file's other lines (and its
+    // spelling of the ones he left alone) stay as they were.
+    for (const KeyBindingSlot& b : key_binding_slots()) {
+      const uint8_t code = s.*b.field;
+      const uint8_t vk = TG2ScanCodeToVirtualKey(code);
+      if (code != 0 && vk != 0 && Binding(ini, b.key, b.defaultVk) != code) ini.WriteInteger(kInput, b.key, vk);
+    }
     ok = ini.Save(files, kGameIni);
   }
   if (!ok) log.write_errorlog_shared("Error writing settings");

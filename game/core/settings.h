@@ -66,6 +66,8 @@ struct Settings {
   int32_t InputPL1 = 0;  // 0: keyboard counts; otherwise only the joystick
   int32_t InputPL2 = 0;  // kept; the game has one player
   bool Joystick = false;
+  // What "Joystick" says in the file; Joystick itself is off while no pad is attached.
+  bool JoystickChosen = false;
   uint8_t keyup1 = 200, keydown1 = 208, keyleft1 = 203, keyright1 = 205;
   uint8_t keyup2 = 200, keydown2 = 208, keyleft2 = 203, keyright2 = 205;
   uint8_t keyfire1 = 57, keyfire2 = 57;
@@ -90,8 +92,18 @@ constexpr const char* kMonsterIni = "Ini\\Monster.ini";
 // the error log's progress markers by the "Errorlog" setting.
 void load_settings(Settings& s, const platform::FileSystem& files, ErrorLog& log);
 
+// The key bindings the options screen lets the player change: the "USER INPUT" key, the
+// virtual key it defaults to and the setting it fills.
+struct KeyBindingSlot {
+  const char* key;
+  int defaultVk;
+  uint8_t Settings::*field;
+};
+const std::array<KeyBindingSlot, 11>& key_binding_slots();
+
 // Writes "VolMusic", "VolSound" (section "Sound"), "AmbLight", "DifLight" (section "GFX")
-// into "Ini\Game.ini", every other byte unchanged. False (and "Error writing settings" in
+// and each key binding that differs from the file's (section "USER INPUT", as virtual
+// keys) into "Ini\Game.ini", every other byte unchanged. False (and "Error writing settings" in
 // the log, the file as it was) when it could not be written.
 bool save_settings(const Settings& s, platform::FileSystem& files, ErrorLog& log);
 

@@ -10,6 +10,7 @@
 #include "game/flow/shutdown.h"
 #include "game/flow/start_params.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 
 // Coming back to the window starts the engine timer again, unless start-up is still
 // running.
@@ -59,6 +60,8 @@ bool GameSession::Start(std::string* error) {
   desc.vsync = m_Options.vsync;
   desc.scripted = m_Options.scripted;
   desc.showCursor = false;  // the menus draw their own pointer
+  // The player's own gamepad mappings, beside the settings.
+  desc.padMappingFile = g.files.Resolve("Ini\\gamecontrollerdb.txt");
   const StartParams sp = start_params(g.settings, {2, 4, 8, 16});
   desc.samples = sp.antialiasing ? sp.samples : 0;
   desc.width = 800;
@@ -79,12 +82,23 @@ bool GameSession::Start(std::string* error) {
 
   register_game(g);
 
-  if (m_Options.width > 0 && m_Options.height > 0)
+  if (m_Options.width > 0 && m_Options.height > 0) {
     g.settings.Resolution = std::to_string(m_Options.width) + "x" + std::to_string(m_Options.height);
+  } else {
+    // The player's "Resolution" must fit the screen it is shown on.
+    StartParams want = start_params(g.settings, {});
+    const platform::DisplayMode desk = platform::DesktopDisplayMode();
+    const std::string asked = g.settings.Resolution;
+    if (clamp_resolution(want.width, want.height, desk.width, desk.height)) {
+      g.settings.Resolution = std::to_string(want.width) + "x" + std::to_string(want.height);
+      g.write_errorlog("Resolution " + asked + " does not fit the screen, using " + g.settings.Resolution);
+    }
+  }
   TG2CoreSetup setup;
-  // The engine log goes with the data, beside the error log: runs on their own data
-  // folders (the driver's --data) each keep their own.
-  if (!m_Options.baseDir.empty()) setup.logPath = m_Options.baseDir + "G2Log.txt";
+  // The engine log goes where the game's other files go: the player's folder when the
+  // game's own is read-only, a run's own data folder (the driver's --data) otherwise.
+  if (!m_Options.logPath.empty()) setup.logPath = m_Options.logPath;
+  else if (!m_Options.baseDir.empty()) setup.logPath = m_Options.baseDir + "G2Log.txt";
   setup.clock = &clock;
   setup.headerWindow = win;
   m_App = std::make_unique<TMyApp>(g, setup);
@@ -94,6 +108,11 @@ bool GameSession::Start(std::string* error) {
 
   // Without a joystick both axes read 0: the setting is switched off for this run.
   if (TG2Input* in = m_App->Inp(); !in || !in->JoystickAquired()) g.settings.Joystick = false;
+  // Start pauses and Back escapes, as their keys do.
+  if (TG2Input* in = m_App->Inp()) {
+    in->SetPadKey(7, g.settings.keypause);
+    in->SetPadKey(6, g.settings.keyescape);
+  }
   return true;
 }
 

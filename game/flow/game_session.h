@@ -13,6 +13,8 @@ class IClock;
 // How a session starts: the game folder, the clock everything reads, the window.
 struct SessionOptions {
   std::string baseDir;
+  // The engine log; empty: "G2Log.txt" beside the binary.
+  std::string logPath;
   platform::IClock* clock = nullptr;  // the engine timer's; required; outlives the session
   // The game's frame clock (round and leave times); null: the engine's. A clock that moves
   // by the update step makes a run repeatable step for step.

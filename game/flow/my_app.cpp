@@ -2,6 +2,8 @@
 #include "game/flow/name_entry.h"
 #include "game/flow/editor_screen.h"
 
+#include <algorithm>
+
 #include "game/render/level_render.h"
 #include "game/render/particle_effects.h"
 #include "game/render/scene_lights.h"
@@ -26,6 +28,7 @@
 #include "game/flow/loading_screen.h"
 #include "game/flow/file_chooser.h"
 #include "game/flow/menu_input.h"
+#include "game/flow/options_screen.h"
 #include "engine/g2_input.h"
 #include "game/flow/render_frame.h"
 #include "game/flow/scene_setup.h"
@@ -105,6 +108,7 @@ void TMyApp::OnKeyDown(uint8_t key) {
         nameentry_key(m_Game, uint8_t(PlugInput()->KeyToChar(key)));
       if (m_Game.flow.nstate == StateEditor && PlugInput())
         editor_key(m_Game, uint8_t(PlugInput()->KeyToChar(key)));
+      if (m_Game.flow.nstate == StateOptions) options_bind_key(m_Game, key);
     });
     if (key == m_Game.settings.keypause) m_Game.flow.bolpauseheld = true;
   });
@@ -133,6 +137,71 @@ void TMyApp::OnMouseMove(TG2Point shift) {
     if (!PlugInput()) return;
     const TG2Point p = PlugInput()->MousePos();
     form_mouse_move(m_Game, float(p.X), float(p.Y));
+  });
+}
+
+namespace {
+
+// The round is what a pulled-out pad pauses; menus wait for the mouse anyway.
+bool round_running(uint8_t s) { return s == StateAction; }
+
+}  // namespace
+
+void TMyApp::OnDeviceReset() {
+  Shield([&] {
+    TG2App::OnDeviceReset();
+    // The window was resized or went full screen: the 1024 x 768 layout scales to it.
+    const int w = Gfx() ? Gfx()->Width() : 0, h = Gfx() ? Gfx()->Height() : 0;
+    if (w > 0 && h > 0) {
+      m_Game.flow.nscalex = float(w) / 1024.0f;
+      m_Game.flow.nscaley = float(h) / 768.0f;
+    }
+  });
+}
+
+void TMyApp::OnJoyDown(uint8_t button) {
+  Shield([&] {
+    TG2App::OnJoyDown(button);
+    // On the menus the pad's first button clicks where its stick put the pointer.
+    if (button == 0 && m_Game.settings.Joystick && !round_running(m_Game.flow.nstate))
+      form_mouse_down(m_Game, m_Game.menu.nmousex, m_Game.menu.nmousey);
+  });
+}
+
+void TMyApp::OnJoyMove(TG2Point shift) {
+  Shield([&] {
+    TG2App::OnJoyMove(shift);
+    if (!m_Game.settings.Joystick || round_running(m_Game.flow.nstate)) return;
+    // The stick drives the pointer, up to 12 layout pixels a tick at full tilt.
+    const float sx = m_Game.flow.nscalex, sy = m_Game.flow.nscaley;
+    const float dx = float(shift.X - 32767) / 32768.0f * 12.0f * sx;
+    const float dy = float(shift.Y - 32767) / 32768.0f * 12.0f * sy;
+    const float x = std::clamp(m_Game.menu.nmousex + dx, 0.0f, 1024.0f * sx - 1);
+    const float y = std::clamp(m_Game.menu.nmousey + dy, 0.0f, 768.0f * sy - 1);
+    form_mouse_move(m_Game, x, y);
+  });
+}
+
+void TMyApp::OnJoyAttached() {
+  Shield([&] {
+    // A pad plugged in mid-game is the player's at once, if the settings ask for one.
+    m_Game.settings.Joystick = m_Game.settings.JoystickChosen;
+    m_Game.write_errorlog("Joystick connected");
+  });
+}
+
+void TMyApp::OnJoyLost() {
+  Shield([&] {
+    FlowVars& f = m_Game.flow;
+    const bool used = m_Game.settings.Joystick;
+    // Its axes now read nothing: without the setting off the hero would walk left.
+    m_Game.settings.Joystick = false;
+    m_Game.write_errorlog("Joystick removed");
+    if (used && round_running(f.nstate)) {
+      f.nprevstate = f.nstate;
+      f.bolpauseheld = false;
+      f.nstate = StatePause;
+    }
   });
 }
 

@@ -19,6 +19,11 @@ public:
   void OnKeyUp(uint8_t key) override;
   void OnMouseDown(uint8_t button) override;
   void OnMouseMove(TG2Point shift) override;
+  void OnDeviceReset() override;
+  void OnJoyDown(uint8_t button) override;
+  void OnJoyMove(TG2Point shift) override;
+  void OnJoyAttached() override;
+  void OnJoyLost() override;
   TG2Result Initialize() override;
   TG2Result Finalize() override;
 

@@ -48,6 +48,17 @@ StartParams start_params(const Settings& s, const std::vector<int>& offeredSampl
   return p;
 }
 
+bool clamp_resolution(int& width, int& height, int deskW, int deskH) {
+  constexpr int kMinW = 640, kMinH = 480;
+  const int maxW = deskW > 0 ? std::max(deskW, kMinW) : std::max(width, kMinW);
+  const int maxH = deskH > 0 ? std::max(deskH, kMinH) : std::max(height, kMinH);
+  const int w = std::clamp(width, kMinW, maxW), h = std::clamp(height, kMinH, maxH);
+  const bool changed = w != width || h != height;
+  width = w;
+  height = h;
+  return changed;
+}
+
 int32_t clamp_lightcount(int32_t setting, int32_t deviceLights) {
   int32_t n = std::min(setting, deviceLights);
   if (n <= 2) return 2;

@@ -24,6 +24,11 @@ struct StartParams {
 // n-th of the offered sample counts.
 StartParams start_params(const Settings& s, const std::vector<int>& offeredSamples);
 
+// A window size that fits the desktop of `deskW` x `deskH` (unknown when 0) and is at least
+// 640 x 480: larger than the desktop or smaller than the minimum showed only black. True
+// when the size was changed.
+bool clamp_resolution(int& width, int& height, int deskW, int deskH);
+
 // Scene lights in use: the setting, at most what the device has; 2 or fewer become 2,
 // above 7 becomes 8.
 int32_t clamp_lightcount(int32_t setting, int32_t deviceLights);

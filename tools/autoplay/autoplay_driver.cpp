@@ -17,6 +17,7 @@
 #include "game/flow/loading_screen.h"
 #include "game/flow/my_app.h"
 #include "platform/clock.h"
+#include "platform/event_injection.h"
 #include "platform/gpu_device.h"
 #include "platform/image_io.h"
 #include "platform/key_codes.h"
@@ -142,6 +143,7 @@ public:
       m_Err << "pelmora-autoplay: cannot write " << m_Opt.recordPath << "\n";
       if (result == 0) result = 2;
     }
+    m_Pad.reset();  // before the window takes the joystick system down
     session.Close();
     m_Session = nullptr;
     return result;
@@ -350,6 +352,23 @@ private:
         Tick();
         return 0;
       }
+      case Command::Pad: {
+        std::string why;
+        if (c.text == "attach" && !m_Pad) {
+          m_Pad = platform::AttachVirtualGamepad(&why);
+          if (!m_Pad) return Fail(c, "no virtual gamepad: " + why);
+        } else if (c.text == "detach") {
+          m_Pad.reset();
+        } else if (!m_Pad) {
+          return Fail(c, "no pad attached");
+        } else if (c.text == "button") {
+          m_Pad->SetButton(c.a, c.b != 0);
+        } else if (c.text == "axis") {
+          m_Pad->SetAxis(c.a, c.b);
+        }
+        Tick();
+        return 0;
+      }
       case Command::Shot: {
         m_ShotPath = c.text;
         m_ShotTaken = false;
@@ -399,6 +418,7 @@ private:
   bool m_Ended = false;
   std::string m_ShotPath;
   bool m_ShotTaken = false;
+  std::unique_ptr<platform::VirtualGamepad> m_Pad;
 };
 
 }  // namespace

@@ -227,6 +227,17 @@ bool parse_script(const std::string& text, const KeyBindings& keys, std::vector<
       if (args.size() < 3 || !ParseOp(args[1], c.op)) return fail("expect FIELD OP VALUE");
       c.text = args[0];
       for (size_t i = 2; i < args.size(); ++i) c.value += (i > 2 ? " " : "") + args[i];
+    } else if (word == "pad") {
+      // A virtual gamepad: attach, detach, button N 0|1 (SDL's controller numbering),
+      // axis N VALUE (-32768..32767).
+      c.kind = Command::Pad;
+      c.text = args.empty() ? "" : args[0];
+      const bool ok = (args.size() == 1 && (c.text == "attach" || c.text == "detach")) ||
+                      (args.size() == 3 && c.text == "button" && n(1, c.a) && n(2, c.b) && c.a >= 0 && c.a < 21 &&
+                       (c.b == 0 || c.b == 1)) ||
+                      (args.size() == 3 && c.text == "axis" && n(1, c.a) && n(2, c.b) && c.a >= 0 && c.a < 6 &&
+                       c.b >= -32768 && c.b <= 32767);
+      if (!ok) return fail("pad attach|detach|button N 0|1|axis N VALUE");
     } else {
       return fail("unknown command " + word);
     }

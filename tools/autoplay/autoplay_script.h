@@ -9,9 +9,9 @@ enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
 
 // One script line.
 struct Command {
-  enum Kind { Menu, Level, UserLevel, Scene, Hold, Release, Tap, Click, Type, Wait, Until, UntilCell, Seed, Shot, Expect, Challenge, Set, Online } kind;
+  enum Kind { Menu, Level, UserLevel, Scene, Hold, Release, Tap, Click, Type, Wait, Until, UntilCell, Seed, Shot, Expect, Challenge, Set, Online, Pad } kind;
   int line = 0;              // 1-based line in the script
-  std::string text;          // user level name, text to type, file, field, state name
+  std::string text;          // user level name, text to type, file, field, state name, pad action
   int32_t a = 0, b = 0;      // world/level, key scan code, click x/y, steps, state, cell, seed
   int32_t within = 3000;     // until, challenge: steps allowed
   bool onField = false;      // until: a field's condition (text, op, value) instead of a state

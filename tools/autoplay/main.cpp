@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/user_folders.h"
 #include "platform/memory.h"
 #include "tools/autoplay/autoplay_driver.h"
 
@@ -29,7 +30,7 @@ bool ToInt(const std::string& s, long long lo, long long hi, long long& v) {
 int main(int argc, char** argv) {
   platform::KeepFreedMemory();
   autoplay::DriverOptions o;
-  o.dataDir = platform::FileSystem::ExecutableDir();
+  o.dataDir.clear();
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     }
   }
   if (scriptPath.empty() || (!o.recordPath.empty() && !o.replayPath.empty())) return Usage();
+  // Without --data the driver picks its folder as the game does (the player's own folders
+  // for a copy in a read-only folder).
+  if (o.dataDir.empty()) o.dataDir = platform::PickGameFolder(platform::FileSystem::ExecutableDir()).base;
   std::ifstream f(scriptPath, std::ios::binary);
   if (!f) {
     std::cerr << "pelmora-autoplay: cannot read " << scriptPath << "\n";

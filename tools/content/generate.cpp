@@ -17,6 +17,7 @@
 #include "tools/content/ini_files.h"
 #include "tools/content/monsters.h"
 #include "tools/content/particles.h"
+#include "tools/content/desktop_icon.h"
 #include "tools/content/screens.h"
 #include "tools/content/sounds.h"
 #include "tools/content/world_tiles.h"
@@ -39,6 +40,7 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   stage("editor", [&] { WriteEditorAssets(tree); });
   stage("screens", [&] { WriteScreens(tree); });
   stage("particles", [&] { WriteParticles(tree); });
+  stage("icon", [&] { WriteDesktopIcon(tree); });
   stage("hero", [&] { hero::WriteHeroFiles(tree); });
   stage("worlds", [&] {
     for (const WorldStyle& w : Worlds()) WriteWorld(tree, w);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -97,11 +98,14 @@ TEST_F(InputEventsTest, KeysArriveAsScanCodesAndVirtualKeys) {
   EXPECT_TRUE(plug->KeyDown(200));
   EXPECT_EQ(vk.down, (std::vector<int>{0x26, 0x11, 'A', 0x12}));
 
-  // Down and up before the next poll: nothing.
+  // Down and up in the same pump: one press, held until a step has seen it.
   ASSERT_TRUE(platform::PushKeyEvent(kHidF1, kNoChar | kHidF1, true));
   ASSERT_TRUE(platform::PushKeyEvent(kHidF1, kNoChar | kHidF1, false));
   ASSERT_TRUE(platform::PushKeyEvent(kHidLeft, kNoChar | kHidLeft, true));
-  EXPECT_EQ(Tick(), (std::vector<std::string>{"KeyDown 203"}));
+  EXPECT_EQ(Tick(), (std::vector<std::string>{"KeyDown 59", "KeyDown 203"}));
+  EXPECT_TRUE(plug->KeyPressed(59));
+  core->Input()->StepRan();
+  EXPECT_EQ(Tick(), (std::vector<std::string>{"KeyUp 59"}));
 
   // Losing the focus lets go of everything held, in ascending order.
   ASSERT_TRUE(platform::PushFocusLost());
@@ -120,8 +124,16 @@ TEST_F(InputEventsTest, MouseMovementButtonsAndWheel) {
   EXPECT_EQ(Tick(), (std::vector<std::string>{"MouseDown 1", "MouseMove 7,-2", "Wheel 240"}));
   EXPECT_EQ(plug->MousePos(), (TG2Point{402, 301}));
   ASSERT_TRUE(platform::PushMouseButton(1, false, 402, 301));
+  core->Input()->StepRan();
   EXPECT_EQ(Tick(), (std::vector<std::string>{"MouseUp 1"}));
   EXPECT_EQ(plug->MouseShift(), (TG2Point{0, 0}));
+
+  // A click whose press and release share a pump is still a click.
+  ASSERT_TRUE(platform::PushMouseButton(0, true, 402, 301));
+  ASSERT_TRUE(platform::PushMouseButton(0, false, 402, 301));
+  EXPECT_EQ(Tick(), (std::vector<std::string>{"MouseDown 0"}));
+  core->Input()->StepRan();
+  EXPECT_EQ(Tick(), (std::vector<std::string>{"MouseUp 0"}));
 }
 
 TEST_F(InputEventsTest, VirtualGamepadAxesAndButtons) {
@@ -139,6 +151,47 @@ TEST_F(InputEventsTest, VirtualGamepadAxesAndButtons) {
   ASSERT_TRUE(pad->SetAxis(0, 0));
   ASSERT_TRUE(pad->SetAxis(1, 0));
   ASSERT_TRUE(pad->SetButton(0, false));
+  core->Input()->StepRan();
   EXPECT_EQ(Tick(), (std::vector<std::string>{"JoyUp 0"}));
   EXPECT_EQ(plug->JoyShift(), (TG2Point{32768, 32768}));
+}
+
+// A pad button pressed and let go in one pump, Start standing in for the pause key, and
+// the pad pulled out and plugged back in while the engine runs.
+TEST_F(InputEventsTest, GamepadTapsStartAndHotPlug) {
+  int lost = 0, attached = 0;
+  plug->OnJoyLost = [&] { ++lost; };
+  plug->OnJoyAttached = [&] { ++attached; };
+  core->Input()->SetPadKey(7, 25);  // Start holds P
+  Tick();
+  ASSERT_TRUE(pad->SetButton(2, true));  // X
+  window->Pump();
+  ASSERT_TRUE(pad->SetButton(2, false));
+  EXPECT_EQ(Tick(), (std::vector<std::string>{"JoyDown 2"}));
+  EXPECT_TRUE(core->Input()->JoyPressed(2));
+  core->Input()->StepRan();
+  EXPECT_EQ(Tick(), (std::vector<std::string>{"JoyUp 2"}));
+
+  ASSERT_TRUE(pad->SetButton(6, true));  // SDL numbers Start 6
+  EXPECT_EQ(Tick(), (std::vector<std::string>{"KeyDown 25", "JoyDown 7"}));
+  EXPECT_TRUE(plug->KeyDown(25));
+  ASSERT_TRUE(pad->SetButton(0, true));
+  Tick();
+
+  pad.reset();  // pulled out
+  std::vector<std::string> seen = Tick();
+  EXPECT_EQ(lost, 1);
+  EXPECT_FALSE(core->Input()->JoystickAquired());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "JoyUp 0"), seen.end());
+  Tick();
+  EXPECT_FALSE(plug->KeyDown(25)) << "Start let go with the pad";
+
+  std::string error;
+  pad = platform::AttachVirtualGamepad(&error);
+  ASSERT_NE(pad, nullptr) << error;
+  Tick();
+  EXPECT_EQ(attached, 1);
+  EXPECT_TRUE(core->Input()->JoystickAquired());
+  ASSERT_TRUE(pad->SetButton(1, true));
+  EXPECT_EQ(Tick(), (std::vector<std::string>{"JoyDown 1"}));
 }

@@ -145,3 +145,45 @@ TEST(Startup, RunsFromAnyFolderAndEndsCleanlyOnSigterm) {
 }
 
 }  // namespace
+
+// With no display to open (an ssh session, say) the game says so at once rather than
+// running unseen on an off-screen fallback.
+TEST(Startup, WithoutADisplayEndsAtOnceWithCodeOneAndSaysWhy) {
+  const std::string bin = std::string(PELMORA_BIN_DIR) + "/pelmora";
+  const std::string log = std::string(PELMORA_BIN_DIR) + "/G2Log.txt";
+  const std::string err = std::string(PELMORA_TEST_OUTPUT) + "/startup_nodisplay.stderr";
+  std::filesystem::remove(log);
+  const auto began = Clock::now();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    if (!freopen(err.c_str(), "w", stderr)) _exit(126);
+    execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  bool ended = false;
+  while (Clock::now() - began < std::chrono::seconds(5)) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "still running after 5 s without a display";
+  EXPECT_LT(Clock::now() - began, std::chrono::seconds(1));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string said = ReadFile(err);
+  EXPECT_NE(said.find("no display to open a window on"), std::string::npos) << said;
+  EXPECT_NE(said.find("xvfb-run"), std::string::npos) << said;
+  EXPECT_NE(ReadFile(log).find("(E) Cannot open the window: no display"), std::string::npos);
+}

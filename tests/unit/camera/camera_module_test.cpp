@@ -47,6 +47,7 @@ TEST(CameraModule, TakesTheBackBufferAspectAndFliesWithTheKeys) {
   platform::WindowEvent up = down;
   up.type = platform::EventType::KeyUp;
   window.Emit(up);
+  core.Input()->StepRan();  // a key is let go once a step has seen it held
   core.Input()->Poll();
   cam->Update();
   EXPECT_NEAR(cam->Pos().x, 1.0f, 1e-6f);

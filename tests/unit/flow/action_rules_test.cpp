@@ -109,3 +109,25 @@ TEST(SceneSetup, AmbientByState) {
 }
 
 }  // namespace
+
+TEST(StartParams, ResolutionIsClampedToTheDesktopAndTo640x480) {
+  struct Case {
+    int w, h, deskW, deskH, wantW, wantH;
+    bool changed;
+  } cases[] = {
+      {16384, 16384, 1920, 1080, 1920, 1080, true},  // larger than the desktop
+      {1, 1, 1920, 1080, 640, 480, true},            // too small to show anything
+      {1024, 768, 1920, 1080, 1024, 768, false},
+      {2560, 600, 1920, 1080, 1920, 600, true},
+      {1024, 768, 800, 600, 800, 600, true},
+      {1024, 768, 0, 0, 1024, 768, false},           // desktop unknown: only the minimum
+      {100, 5000, 0, 0, 640, 5000, true},
+      {1024, 768, 320, 240, 640, 480, true},         // a desktop below the minimum
+  };
+  for (const Case& c : cases) {
+    int w = c.w, h = c.h;
+    EXPECT_EQ(clamp_resolution(w, h, c.deskW, c.deskH), c.changed) << c.w << "x" << c.h;
+    EXPECT_EQ(w, c.wantW) << c.w << "x" << c.h;
+    EXPECT_EQ(h, c.wantH) << c.w << "x" << c.h;
+  }
+}

@@ -69,6 +69,11 @@ protected:
     window.Emit(e);
   }
   void Poll() { core->Input()->Poll(); }
+  // One engine tick that runs one update step after its poll.
+  void Step() {
+    Poll();
+    core->Input()->StepRan();
+  }
   std::vector<std::string> Take() { return std::exchange(events, {}); }
 };
 
@@ -76,21 +81,36 @@ protected:
 
 TEST_F(InputTest, KeysChangeOncePerPollInAscendingOrder) {
   Start(false);
-  // Pressed and let go between two polls: never seen.
+  // Pressed and let go between two polls: one press, held for the next step, let go at
+  // the poll after it.
   Key(kHidA, true);
   Key(kHidA, false);
   Poll();
-  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"KeyDown 30"}));
+  EXPECT_TRUE(plug->KeyDown(30));
+  EXPECT_TRUE(plug->KeyPressed(30));
+  // A tick without a step does not spend the tap.
+  Poll();
+  EXPECT_TRUE(plug->KeyDown(30));
+  EXPECT_FALSE(plug->KeyPressed(30));
+  core->Input()->StepRan();
+  Poll();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"KeyUp 30"}));
   EXPECT_FALSE(plug->KeyDown(30));
+  EXPECT_TRUE(plug->KeyReleased(30));
+  // The edge belongs to the first step after the poll only.
+  core->Input()->StepRan();
+  core->Input()->StepRan();
+  EXPECT_FALSE(plug->KeyReleased(30));
 
   // Held: one down, KeyDown true meanwhile, one up. Repeats change nothing.
   Key(kHidA, true);
-  Poll();
+  Step();
   Key(kHidA, true);
-  Poll();
+  Step();
   EXPECT_TRUE(plug->KeyDown(30));
   Key(kHidA, false);
-  Poll();
+  Step();
   EXPECT_EQ(Take(), (std::vector<std::string>{"KeyDown 30", "KeyUp 30"}));
 
   // Changes in the same poll arrive by ascending scan code, whatever the event order.
@@ -138,6 +158,23 @@ TEST_F(InputTest, MouseButtonsMovementAndWheelPerPoll) {
   EXPECT_EQ(plug->WheelShift(), -120);
   Poll();  // nothing moved since
   EXPECT_TRUE(Take().empty());
+
+  platform::WindowEvent up = b;
+  up.type = platform::EventType::MouseUp;
+  window.Emit(up);
+  core->Input()->StepRan();
+  Poll();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"MouseUp 1"}));
+
+  // A click whose press and release fall in one pump is one click.
+  window.Emit(b);
+  window.Emit(up);
+  Poll();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"MouseDown 1"}));
+  EXPECT_TRUE(plug->MousePressed(1));
+  core->Input()->StepRan();
+  Poll();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"MouseUp 1"}));
   EXPECT_EQ(plug->MouseShift(), (TG2Point{0, 0}));
 
   // The middle of an 800 x 600 client with a 1024 x 768 back buffer.
@@ -173,8 +210,21 @@ TEST_F(InputTest, JoystickButtonsAndAxesInTheirPlaceInThePoll) {
   pad.buttons[0] = 0;
   pad.axes[0] = 32767 + 500;  // inside the rest zone
   pad.axes[1] = 32767;
+  core->Input()->StepRan();
   Poll();
   EXPECT_EQ(Take(), (std::vector<std::string>{"JoyUp 0"}));
+
+  // A pad button tapped within one pump (its state already up again) is one press.
+  platform::WindowEvent jb;
+  jb.type = platform::EventType::JoyButtonDown;
+  jb.button = 3;
+  window.Emit(jb);
+  Poll();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"JoyDown 3"}));
+  EXPECT_TRUE(core->Input()->JoyPressed(3));
+  core->Input()->StepRan();
+  Poll();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"JoyUp 3"}));
 }
 
 TEST_F(InputTest, WithoutAJoystickJoyShiftReadsZero) {

@@ -98,10 +98,14 @@ TEST(KeyQueries, EngineReaderBeforeAnyPoll) {
   Settings s;
   s.Joystick = true;
   EXPECT_FALSE(reader.KeyDown(203));
-  EXPECT_EQ(reader.JoyX(), 0);  // no stick reads (0, 0), like the engine says
-  EXPECT_EQ(none.JoyY(), 0);
+  // No stick (none yet, or pulled out) rests in the middle: nobody walks.
+  EXPECT_EQ(reader.JoyX(), 32767);
+  EXPECT_EQ(none.JoyY(), 32767);
   EXPECT_FALSE(none.JoyButton(0));
-  EXPECT_TRUE(key_left(s, reader));  // which is why start-up turns "Joystick" off then
+  EXPECT_FALSE(key_left(s, reader));
+  EXPECT_FALSE(key_right(s, reader));
+  EXPECT_FALSE(key_up(s, reader));
+  EXPECT_FALSE(key_down(s, reader));
   s.Joystick = false;
   EXPECT_FALSE(key_left(s, reader));
 }
