@@ -126,11 +126,16 @@ void AddMotif(Mesh& m, Motif motif, int piece) {
       break;
     case Motif::Lacquer:  // a lacquered beam with upturned ends, bracket sets under it
       m.AddBevelBox({-4, 6.9f, zf - 0.6f}, {4, 7.8f, zf + 0.3f}, 0.15f);
-      m.AddTube({-4, 7.8f, zf - 0.8f}, {4, 7.8f, zf - 0.8f}, 0.22f, 0.22f, 6);  // the roof tiles' edge
-      for (float side : {-1.0f, 1.0f}) m.AddTube({side * 3.6f, 7.8f, zf - 0.8f}, {side * 4.0f, 8.0f, zf - 0.9f}, 0.22f, 0.1f, 5);
+      m.AddTube({-4, 7.8f, zf - 0.7f}, {4, 7.8f, zf - 0.7f}, 0.22f, 0.22f, 6);  // the roof tiles' edge
+      for (float side : {-1.0f, 1.0f}) m.AddTube({side * 3.6f, 7.8f, zf - 0.7f}, {side * 4.0f, 8.0f, zf - 0.8f}, 0.22f, 0.1f, 5);
       for (float x : {-2.5f, 0.0f, 2.5f}) m.AddBevelBox({x - 0.5f, 6.2f, zf - 0.45f}, {x + 0.5f, 6.9f, zf + 0.2f}, 0.1f);
       if (piece == 1) m.AddBevelBox({-3.6f, 0.0f, zf - 0.4f}, {-2.9f, 6.2f, zf + 0.2f}, 0.15f);  // a red pillar
       break;
+  }
+  // Round ends of tilted pieces poke a hair past the cell: flatten them onto its faces.
+  for (Vertex& v : m.verts) {
+    v.p.x = std::clamp(v.p.x, -4.0f, 4.0f);
+    v.p.y = std::clamp(v.p.y, 0.0f, 8.0f);
   }
 }
 
