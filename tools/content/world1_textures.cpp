@@ -43,7 +43,7 @@ TextureSet Stone(const StoneRecipe& r) {
                       Hash01(r.seed, uint32_t(k), 7) * 6.28f, 14, n / 40.0f, 0.6f, r.seed + uint32_t(k));
     StampStroke(carve, pts, 1.2f, -0.6f);
   }
-  for (int k = 0; k < r.roots; ++k) {
+  for (int k = 0; k < (P.roots ? r.roots : 0); ++k) {
     // Roots come down from the top edge and wander, thinning out.
     float x = Hash01(r.seed, uint32_t(k), 9) * n;
     auto pts = Wander(x, -2, 1.57f + (Hash01(r.seed, uint32_t(k), 10) - 0.5f), 18, n / 24.0f, 0.45f,

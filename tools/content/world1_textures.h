@@ -22,6 +22,7 @@ struct Palette {
   float seamGlow = 0.0f;    // 0..1
   float gloss = 0.0f;       // added to every stone's gloss (wet or icy worlds)
   Rgb sky{250, 250, 255};   // cloud colour
+  bool roots = true;        // the jungle's roots creep over the stone (drips and ivy elsewhere)
 };
 const Palette& World1Palette();
 

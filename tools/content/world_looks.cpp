@@ -44,6 +44,7 @@ const std::vector<LaterWorld>& Table() {
       p.plankDark = {120, 82, 44};
       p.plankLight = {176, 128, 70};
       p.sky = {255, 244, 214};
+      p.roots = false;
       v.push_back({2, Motif::Egyptian, p});
     }
     {  // dripstone caves: wet grey-green rock, mineral cyan
@@ -70,6 +71,7 @@ const std::vector<LaterWorld>& Table() {
       p.plankDark = {96, 102, 110};
       p.plankLight = {150, 152, 156};
       p.sky = {222, 236, 255};
+      p.roots = false;
       v.push_back({5, Motif::Ice, p});
     }
     {  // Gothic tombs: cold grey stone, moss green, bone
@@ -89,6 +91,7 @@ const std::vector<LaterWorld>& Table() {
       p.plankDark = {38, 28, 24};
       p.plankLight = {84, 58, 40};
       p.sky = {118, 82, 72};
+      p.roots = false;
       v.push_back({7, Motif::Basalt, p});
     }
     {  // Chinese temple tombs: cinnabar, jade, gold, dark lacquer
@@ -98,6 +101,7 @@ const std::vector<LaterWorld>& Table() {
       p.plankDark = {104, 28, 22};
       p.plankLight = {158, 48, 36};
       p.sky = {242, 226, 210};
+      p.roots = false;
       v.push_back({8, Motif::Lacquer, p});
     }
     return v;
