@@ -2,6 +2,8 @@
 // own colours and its own colours of the monsters it loads from its folder. The recipes are
 // world 1's; what a world changes is listed in its row.
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "tools/content/content_tree.h"
@@ -148,12 +150,19 @@ std::vector<WorldStyle> LaterWorlds() {
     w.backBig = [n] { return screen::LoadingScene(n); };
     w.clouds = [p] { return world1::Clouds(*p); };
     w.flatMaps = world1::FlatMaps;
-    w.torch = [p](uint32_t seed) { return BakeAtlas(world1::ObjectMaterials(*p), seed); };
+    // One swatch grid serves every object of the world (the seeds only moved the grain):
+    // baked once, on the one thread that writes this world.
+    auto atlas = std::make_shared<std::optional<TextureSet>>();
+    auto objects = [p, n, atlas](int) {
+      if (!*atlas) *atlas = BakeAtlas(world1::ObjectMaterials(*p), 1000 + uint32_t(n) * 100);
+      return **atlas;
+    };
+    w.torch = [objects](uint32_t) { return objects(0); };
     w.rock = [p](uint32_t seed) { return world1::Rock(seed, *p); };
     w.decoration = DecorationObject;
-    w.decorationTexture = [p, n](int i) { return BakeAtlas(world1::ObjectMaterials(*p), 1000 + uint32_t(i) + uint32_t(n) * 100); };
+    w.decorationTexture = objects;
     w.front = FrontObject;
-    w.frontTexture = [p, n](int i) { return BakeAtlas(world1::ObjectMaterials(*p), 2000 + uint32_t(i) + uint32_t(n) * 100); };
+    w.frontTexture = objects;
     v.push_back(std::move(w));
   }
   return v;
