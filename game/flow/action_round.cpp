@@ -21,6 +21,7 @@
 #include "game/flow/screen_frame.h"
 #include "game/level/construction.h"
 #include "game/level/grid_queries.h"
+#include "game/level/level_files.h"
 #include "game/creatures/mesh_player.h"
 #include "game/level/tile_codes.h"
 #include "game/render/draw_text.h"
@@ -131,6 +132,9 @@ void start_action(Game& game, bool bolLoadGame) {
         pr.nwelt = (pr.nlevel + 4) / 5;
       } else if (!game.level.bolUserLevel) {
         pr.nwelt = 1;
+      } else if (!bolLoadGame) {
+        // A user level is drawn with the data of the world it is set in.
+        pr.nwelt = user_level_world(game.files, game.level.nlevelfile, pr.nwelt);
       }
       load_world(game, welt_name(pr.nwelt));
     }

@@ -96,6 +96,15 @@ bool is_safe_level_name(std::string_view base) {
   return true;
 }
 
+int user_level_world(const platform::FileSystem& files, std::string_view name, int fallback) {
+  const std::string base = CutLev(Relative(files, user_level_name(name)));
+  if (!is_safe_level_name(base)) return fallback;
+  IniFile cfg;
+  if (!cfg.Load(files, base + ".cfg") || !cfg.KeyExists("", "Environment:")) return fallback;
+  const int world = cfg.ReadInteger("", "Environment:", fallback);
+  return world < kFirstWorld ? kFirstWorld : world > kLastWorld ? kLastWorld : world;
+}
+
 LevelResult load_level(LevelState& lv, LevelIo& io, std::string_view name) {
   LevelResult r;
   lv.doortable.fill(DoorRecord{});

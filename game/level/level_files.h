@@ -58,6 +58,9 @@ bool is_safe_level_name(std::string_view base);
 // refused (Refusal for a campaign level, MainMenu for a user level). A level of the
 // campaign carrying the edited marker is refused too; levels of "userlevel" never are.
 LevelResult load_level(LevelState& lv, LevelIo& io, std::string_view name);
+// The world a user level is set in ("Environment:" of its settings, held to 1..8), read
+// before the level so the world's data is loaded first; `fallback` when it names none.
+int user_level_world(const platform::FileSystem& files, std::string_view name, int fallback);
 // Writes the five files atomically (empty name opens the chooser in save mode and marks
 // the layers as edited). `loaded` in the result says whether every grid file was written.
 LevelResult save_level(LevelState& lv, LevelIo& io, std::string_view name);

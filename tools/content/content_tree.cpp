@@ -25,6 +25,7 @@ std::string ContentTree::NativePath(std::string_view gamePath) const {
 bool ContentTree::MakeDir(std::string_view gamePath) {
   std::error_code ec;
   fs::create_directories(NativePath(gamePath), ec);
+  std::lock_guard<std::mutex> lock(m_Lock);
   if (ec) m_Errors.push_back("cannot create folder " + std::string(gamePath) + ": " + ec.message());
   return !ec;
 }
@@ -32,12 +33,14 @@ bool ContentTree::MakeDir(std::string_view gamePath) {
 bool ContentTree::Has(std::string_view gamePath) const {
   std::string folded(gamePath);
   for (char& c : folded) c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
+  std::lock_guard<std::mutex> lock(m_Lock);
   return m_Names.count(folded) != 0;
 }
 
 bool ContentTree::WriteBytes(std::string_view gamePath, const std::vector<uint8_t>& bytes) {
   std::string folded(gamePath);
   for (char& c : folded) c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
+  std::lock_guard<std::mutex> lock(m_Lock);
   auto [it, fresh] = m_Names.emplace(folded, std::string(gamePath));
   if (!fresh) {
     m_Errors.push_back("written twice: " + std::string(gamePath) + " (first as " + it->second + ")");
@@ -68,6 +71,7 @@ bool ContentTree::WriteText(std::string_view gamePath, std::string_view text) {
 bool ContentTree::WritePNG(std::string_view gamePath, const platform::ImageRGBA& img) {
   std::vector<uint8_t> bytes;
   if (!platform::EncodePNG(img, bytes)) {
+    std::lock_guard<std::mutex> lock(m_Lock);
     m_Errors.push_back("cannot encode " + std::string(gamePath));
     return false;
   }

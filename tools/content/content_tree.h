@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@
 // The data tree being generated beside the game binary. Paths are given the game's way
 // ("Data\\Welt1\\stein1.x"); each case-insensitive name may be written once per run, so two
 // generators can never fight over one file. Files whose bytes did not change are left
-// alone, which keeps time stamps still for anything that watches the tree.
+// alone, which keeps time stamps still for anything that watches the tree. Safe to write
+// from several threads.
 namespace content {
 
 class ContentTree {
@@ -28,7 +30,10 @@ public:
   bool Has(std::string_view gamePath) const;
 
   // Records a failure of a generator; the run then ends with an error.
-  void Fail(std::string message) { m_Errors.push_back(std::move(message)); }
+  void Fail(std::string message) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Errors.push_back(std::move(message));
+  }
 
   const std::string& Root() const { return m_Root; }
   size_t FilesWritten() const { return m_Names.size(); }
@@ -39,6 +44,8 @@ public:
 
 private:
   std::string m_Root;
+  // Generators may run on several threads (the worlds do); writes take turns.
+  mutable std::mutex m_Lock;
   std::map<std::string, std::string> m_Names;  // folded name -> name as given
   std::vector<std::string> m_Errors;
   size_t m_Changed = 0;

@@ -1,9 +1,11 @@
 #include "tools/content/generate.h"
 
-#include "tools/content/cutscenes.h"
-
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tools/content/challenge_data.h"
 #include "tools/content/content_tree.h"
@@ -43,7 +45,16 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   stage("icon", [&] { WriteDesktopIcon(tree); });
   stage("hero", [&] { hero::WriteHeroFiles(tree); });
   stage("worlds", [&] {
-    for (const WorldStyle& w : Worlds()) WriteWorld(tree, w);
+    // Eight worlds of textures are most of the run: they share the machine's cores.
+    const std::vector<WorldStyle>& worlds = Worlds();
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, worlds.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (size_t i = 0; i < workers; ++i)
+      pool.emplace_back([&] {
+        for (size_t k = next++; k < worlds.size(); k = next++) WriteWorld(tree, worlds[k]);
+      });
+    for (std::thread& t : pool) t.join();
   });
   stage("game data", [&] {
     WriteGameData(tree);

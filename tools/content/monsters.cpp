@@ -413,12 +413,14 @@ std::vector<MonsterFile> Monsters() {
 }
 
 void WriteMonsters(ContentTree& tree) {
-  for (const MonsterFile& m : Monsters()) {
+  const std::vector<MonsterFile> all = Monsters();
+  for (const MonsterFile& m : all) {
     tree.WriteX("Data\\" + m.name + ".x", rig::BuildFile(m.rig, m.keys));
     tree.WritePNG("Data\\" + m.name + ".png", m.texture.diffuse);
     tree.WritePNG("Data\\" + m.name + "-bump.png", m.texture.bump);
     tree.WritePNG("Data\\" + m.name + "-mask.png", m.texture.mask);
   }
+  WriteWorldMonsters(tree, all);
 }
 
 }  // namespace content

@@ -25,5 +25,8 @@ struct MonsterFile {
 
 std::vector<MonsterFile> Monsters();
 void WriteMonsters(ContentTree& tree);
+// Worlds 2-8's own colours of the kinds the game loads from the world's folder
+// (world_looks.cpp).
+void WriteWorldMonsters(ContentTree& tree, const std::vector<MonsterFile>& monsters);
 
 }  // namespace content

@@ -369,12 +369,16 @@ platform::ImageRGBA Temple() {
 
 }  // namespace
 
-void WriteLoadingPictures(ContentTree& tree) {
+platform::ImageRGBA LoadingScene(int world) {
   platform::ImageRGBA (*const scenes[8])() = {nullptr, Egypt, Caves, Crypt, Ice, Gothic, Volcano, Temple};
+  return world >= 2 && world <= 8 ? scenes[world - 1]() : platform::ImageRGBA{};
+}
+
+void WriteLoadingPictures(ContentTree& tree) {
   for (int w = 2; w <= 8; ++w) {
     const auto& sets = Worlds();
     if (std::any_of(sets.begin(), sets.end(), [w](const WorldStyle& s) { return s.number == w; })) continue;
-    tree.WritePNG("Data\\Welt" + std::to_string(w) + "\\backbig.png", scenes[w - 1]());
+    tree.WritePNG("Data\\Welt" + std::to_string(w) + "\\backbig.png", LoadingScene(w));
   }
 }
 

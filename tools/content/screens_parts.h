@@ -51,6 +51,8 @@ void WriteHudPictures(ContentTree& tree, const Fonts& f);
 void WriteMapPictures(ContentTree& tree, const Fonts& f);
 // "Data\\WeltN\\backbig.png" for each world without a tile set of its own.
 void WriteLoadingPictures(ContentTree& tree);
+// The loading-screen scene of world 2..8, also the world's "backbig.png".
+platform::ImageRGBA LoadingScene(int world);
 
 }  // namespace screen
 }  // namespace content

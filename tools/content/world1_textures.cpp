@@ -10,7 +10,14 @@ const Rgb kLight{228, 216, 184}, kDark{168, 152, 118}, kOchreC{204, 146, 70}, kJ
     kRootC{98, 68, 44}, kMossC{96, 126, 64};
 }
 
+const Palette& World1Palette() {
+  static const Palette p;
+  return p;
+}
+
 TextureSet Stone(const StoneRecipe& r) {
+  const Palette& P = r.palette ? *r.palette : World1Palette();
+  const Rgb kLight = P.light, kDark = P.dark, kOchreC = P.stain, kJadeC = P.paint, kRootC = P.root, kMossC = P.moss;
   int n = r.size;
   Surface s(n, n);
   Field id;
@@ -36,7 +43,7 @@ TextureSet Stone(const StoneRecipe& r) {
                       Hash01(r.seed, uint32_t(k), 7) * 6.28f, 14, n / 40.0f, 0.6f, r.seed + uint32_t(k));
     StampStroke(carve, pts, 1.2f, -0.6f);
   }
-  for (int k = 0; k < r.roots; ++k) {
+  for (int k = 0; k < (P.roots ? r.roots : 0); ++k) {
     // Roots come down from the top edge and wander, thinning out.
     float x = Hash01(r.seed, uint32_t(k), 9) * n;
     auto pts = Wander(x, -2, 1.57f + (Hash01(r.seed, uint32_t(k), 10) - 0.5f), 18, n / 24.0f, 0.45f,
@@ -63,16 +70,17 @@ TextureSet Stone(const StoneRecipe& r) {
       if (b < 0.5f) moss = std::max(moss, r.moss * 0.6f);  // moss gathers in the joints
       a = Mix(a, kMossC, moss);
       if (b < 0.2f) a = Scale(a, 0.62f);  // joints
+      if (P.seamGlow > 0 && b < 0.35f) a = Mix(a, P.seam, P.seamGlow * (1.0f - b / 0.35f));
       float paint = std::clamp(-c * 3.0f, 0.0f, 1.0f);
       a = Mix(a, kJadeC, paint * 0.75f);
       a = Mix(a, Scale(kRootC, 0.8f + 0.4f * ro), std::clamp(rt * 2.0f, 0.0f, 1.0f));
       s.Albedo(x, y) = Scale(a, r.brightness);
-      s.gloss.At(x, y) = 0.1f + 0.5f * paint + 0.3f * moss + 0.15f * rt;
+      s.gloss.At(x, y) = std::min(1.0f, 0.1f + P.gloss + 0.5f * paint + 0.3f * moss + 0.15f * rt);
     }
   return Bake(s, r.relief);
 }
 
-TextureSet Rope() {
+TextureSet Rope(const Palette& p) {
   int n = 128;
   Surface s(n, n);
   Field g = Fbm(n, n, 77, 16, 3);
@@ -80,13 +88,13 @@ TextureSet Rope() {
     for (int x = 0; x < n; ++x) {
       float twist = std::sin((x * 3.0f + y * 1.0f) * 2 * kPi / n * 4);
       s.height.At(x, y) = 0.5f + 0.45f * twist + 0.1f * g.At(x, y);
-      s.Albedo(x, y) = Scale(Rgb{176, 138, 84}, 0.75f + 0.25f * (twist * 0.5f + 0.5f) + 0.1f * g.At(x, y));
+      s.Albedo(x, y) = Scale(p.rope, 0.75f + 0.25f * (twist * 0.5f + 0.5f) + 0.1f * g.At(x, y));
       s.gloss.At(x, y) = 0.08f;
     }
   return Bake(s, 3.0f);
 }
 
-TextureSet Planks() {
+TextureSet Planks(const Palette& p) {
   int n = 256;
   Surface s(n, n);
   BrickLayout lay;
@@ -104,7 +112,7 @@ TextureSet Planks() {
       float grain = std::sin(y * 0.9f + g.At(x, y) * 9 + id.At(x, y) * 20);
       float b = base.At(x, y);
       s.height.At(x, y) = b * (0.85f + 0.08f * grain);
-      Rgb wood = Mix(Rgb{110, 74, 44}, Rgb{150, 106, 64}, 0.5f + 0.3f * grain + 0.3f * (id.At(x, y) - 0.5f));
+      Rgb wood = Mix(p.plankDark, p.plankLight, 0.5f + 0.3f * grain + 0.3f * (id.At(x, y) - 0.5f));
       if (b < 0.2f) wood = Scale(wood, 0.5f);
       s.Albedo(x, y) = wood;
       s.gloss.At(x, y) = 0.12f;
@@ -113,7 +121,8 @@ TextureSet Planks() {
 }
 
 // Lumpy bedrock: cellular boulders with rough faces, dark in the cracks, moss on top.
-TextureSet Rock(uint32_t seed) {
+TextureSet Rock(uint32_t seed, const Palette& p) {
+  const Rgb kLight = p.light, kDark = p.dark, kMossC = p.moss;
   int n = 256;
   Surface s(n, n);
   Field lumps = Cellular(n, n, seed, 7);
@@ -135,7 +144,8 @@ TextureSet Rock(uint32_t seed) {
   return Bake(s, 7.0f);
 }
 
-TextureSet Mural(int motif, int size) {
+TextureSet Mural(int motif, int size, const Palette& p) {
+  const Rgb kLight = p.light, kDark = p.dark, kOchreC = p.stain, kJadeC = p.paint;
   StoneRecipe r;
   r.seed = 900 + uint32_t(motif);
   r.layout.rows = 1;
@@ -240,7 +250,7 @@ platform::ImageRGBA BackBig() {
   return img;
 }
 
-platform::ImageRGBA Clouds() {
+platform::ImageRGBA Clouds(const Palette& pal) {
   int n = 256;
   platform::ImageRGBA img = SolidImage(n, n, 255, 255, 255, 0);
   Field f = Fbm(n, n, 5150, 4, 5);
@@ -251,8 +261,10 @@ platform::ImageRGBA Clouds() {
       float fade = std::clamp(std::min(ex, ey), 0.0f, 1.0f);
       float d = std::clamp((f.At(x, y) - 0.45f) * 3.0f, 0.0f, 1.0f) * fade;
       uint8_t* p = img.at(x, y);
-      uint8_t v = uint8_t(200 + 55 * d);
-      p[0] = v; p[1] = v; p[2] = uint8_t(std::min(255, v + 10));
+      float v = 0.8f + 0.2f * d;
+      p[0] = uint8_t(std::min(255.0f, pal.sky[0] * v + 55 * d));
+      p[1] = uint8_t(std::min(255.0f, pal.sky[1] * v + 55 * d));
+      p[2] = uint8_t(std::min(255.0f, pal.sky[2] * v + 65 * d));
       int a = int(d * 200);
       p[3] = uint8_t(a < 16 ? 0 : a);  // below the alpha test anyway: make it clean zero
     }
@@ -280,6 +292,18 @@ const std::vector<Material>& ObjectMaterials() {
       {{222, 176, 64}, Pattern::Metal, 0.9f},   {{178, 96, 58}, Pattern::Stone, 0.1f},
       {{255, 200, 90}, Pattern::Flame, 0.0f},   {{64, 60, 58}, Pattern::Metal, 0.6f},
   };
+  return m;
+}
+
+std::vector<Material> ObjectMaterials(const Palette& p) {
+  std::vector<Material> m = ObjectMaterials();
+  m[kLime].colour = p.light;
+  m[kLimeDark].colour = p.dark;
+  m[kJade].colour = p.paint;
+  m[kOchre].colour = p.stain;
+  m[kRoot].colour = p.root;
+  m[kLeaf].colour = p.moss;
+  m[kClay].colour = Mix(p.stain, p.dark, 0.5f);
   return m;
 }
 

@@ -64,8 +64,89 @@ void CellUV(Mesh& m) { m.SetUV({{0, 0, 1, 1}, {-4, 0, -4}, 8}); }
 
 // ---- meshes ----
 
-Mesh WallBlock(int look) {
+// A world's own relief over the front of a block: cheap shapes that say which world this is
+// before any texture does. `piece` varies it between the three looks of a tile. Everything
+// stays inside the cell's height so blocks still stack at 8 units.
+void AddMotif(Mesh& m, Motif motif, int piece) {
+  const float zf = -4.0f;
+  switch (motif) {
+    case Motif::Stepped: break;
+    case Motif::Egyptian:  // a flared cavetto cornice and a torus roll under it
+      m.AddBevelBox({-4, 7.0f, zf - 0.7f}, {4, 8.0f, zf + 0.5f}, 0.3f);
+      m.AddTube({-4, 6.75f, zf - 0.25f}, {4, 6.75f, zf - 0.25f}, 0.25f, 0.25f, 6);
+      if (piece == 3) m.AddBevelBox({-0.9f, 1.0f, zf - 0.3f}, {0.9f, 6.2f, zf + 0.2f}, 0.2f);  // a cartouche
+      break;
+    case Motif::Dripstone:  // stalactites along the top, a stalagmite or two at the foot
+      for (int i = 0; i < 4; ++i) {
+        float x = -3.2f + 2.1f * float(i) + 0.35f * float((i * 7 + piece) % 3);
+        float len = 1.4f + 0.9f * float((i + piece) % 3);
+        m.AddTube({x, 8.0f, zf - 0.15f}, {x + 0.1f, 8.0f - len, zf - 0.25f}, 0.45f, 0.03f, 5);
+      }
+      m.AddTube({-2.6f + 0.8f * float(piece), 0, zf - 0.2f}, {-2.5f + 0.8f * float(piece), 1.8f, zf - 0.3f}, 0.55f,
+                0.05f, 5);
+      break;
+    case Motif::Timber:  // a dark oak frame: sill, head beam, posts and iron studs
+      m.AddBevelBox({-4, 7.0f, zf - 0.45f}, {4, 7.9f, zf + 0.2f}, 0.12f);
+      m.AddBevelBox({-4, 0.0f, zf - 0.45f}, {4, 0.8f, zf + 0.2f}, 0.12f);
+      m.AddBevelBox({-3.9f, 0.8f, zf - 0.35f}, {-3.1f, 7.0f, zf + 0.2f}, 0.1f);
+      m.AddBevelBox({3.1f, 0.8f, zf - 0.35f}, {3.9f, 7.0f, zf + 0.2f}, 0.1f);
+      if (piece != 2) m.AddTube({-3.1f, 1.2f, zf - 0.3f}, {3.1f, 6.6f, zf - 0.3f}, 0.28f, 0.28f, 4);  // a brace
+      for (float x : {-3.5f, 3.5f})
+        for (float y : {7.45f, 0.4f}) m.AddEllipsoid({x, y, zf - 0.5f}, {0.14f, 0.14f, 0.1f}, 5, 3);
+      break;
+    case Motif::Ice:  // jagged blocks of ice standing proud of the face
+      for (int i = 0; i < 3; ++i) {
+        float x0 = -3.8f + 2.6f * float(i), y0 = 0.4f + 0.9f * float((i + piece) % 3);
+        m.AddBevelBox({x0, y0, zf - 0.35f - 0.15f * float(i % 2)}, {x0 + 2.2f, y0 + 3.4f + 0.6f * float(piece % 2),
+                                                                     zf + 0.2f}, 0.4f);
+      }
+      m.AddTube({-1.0f, 8.0f, zf - 0.1f}, {-0.9f, 6.8f, zf - 0.2f}, 0.3f, 0.02f, 5);  // an icicle
+      m.AddTube({1.9f, 8.0f, zf - 0.1f}, {2.0f, 6.4f, zf - 0.2f}, 0.35f, 0.02f, 5);
+      break;
+    case Motif::Gothic: {  // a blind pointed arch with a colonnette either side
+      const float zr = zf - 0.3f;
+      m.AddBevelBox({-3.4f, 0.3f, zr}, {-2.8f, 5.0f, zf + 0.2f}, 0.1f);
+      m.AddBevelBox({2.8f, 0.3f, zr}, {3.4f, 5.0f, zf + 0.2f}, 0.1f);
+      for (int i = 0; i < 5; ++i) {  // each side's arc, meeting in a point
+        float a0 = float(i) / 5, a1 = float(i + 1) / 5;
+        auto arc = [](float t, float side) {
+          float ang = t * 1.05f;
+          return Vec3{side * (3.1f - 3.1f * (1 - std::cos(ang)) * 1.99f), 5.0f + 2.6f * std::sin(ang), -4.3f};
+        };
+        for (float side : {-1.0f, 1.0f}) m.AddTube(arc(a0, side), arc(a1, side), 0.28f, 0.28f, 4);
+      }
+      if (piece == 3) m.AddEllipsoid({0, 4.0f, zf - 0.2f}, {0.9f, 1.0f, 0.5f}, 6, 4);  // a skull niche's boss
+      break;
+    }
+    case Motif::Basalt:  // hexagonal columns packed across the face
+      for (int i = 0; i < 4; ++i) {
+        float x = -3.0f + 2.0f * float(i), top = 8.0f - 0.5f * float((i * 5 + piece) % 3);
+        m.AddCylinder({x, 0, zf + 0.3f}, top, 1.05f, 1.0f, 6);
+      }
+      break;
+    case Motif::Lacquer:  // a lacquered beam with upturned ends, bracket sets under it
+      m.AddBevelBox({-4, 6.9f, zf - 0.6f}, {4, 7.8f, zf + 0.3f}, 0.15f);
+      m.AddTube({-4, 7.8f, zf - 0.7f}, {4, 7.8f, zf - 0.7f}, 0.22f, 0.22f, 6);  // the roof tiles' edge
+      for (float side : {-1.0f, 1.0f}) m.AddTube({side * 3.6f, 7.8f, zf - 0.7f}, {side * 4.0f, 8.0f, zf - 0.8f}, 0.22f, 0.1f, 5);
+      for (float x : {-2.5f, 0.0f, 2.5f}) m.AddBevelBox({x - 0.5f, 6.2f, zf - 0.45f}, {x + 0.5f, 6.9f, zf + 0.2f}, 0.1f);
+      if (piece == 1) m.AddBevelBox({-3.6f, 0.0f, zf - 0.4f}, {-2.9f, 6.2f, zf + 0.2f}, 0.15f);  // a red pillar
+      break;
+  }
+  // Round ends of tilted pieces poke a hair past the cell: flatten them onto its faces.
+  for (Vertex& v : m.verts) {
+    v.p.x = std::clamp(v.p.x, -4.0f, 4.0f);
+    v.p.y = std::clamp(v.p.y, 0.0f, 8.0f);
+  }
+}
+
+Mesh WallBlock(int look, Motif motif) {
   Mesh m;
+  if (motif != Motif::Stepped) {  // the other worlds: one block with their relief
+    m.AddBevelBox({-4, 0, -4}, {4, 8, 4}, 0.4f);
+    if (look != 2 || motif == Motif::Basalt || motif == Motif::Dripstone) AddMotif(m, motif, look);
+    CellUV(m);
+    return m;
+  }
   if (look == 1) {  // two courses
     m.AddBevelBox({-4, 0, -4}, {4, 4, 4}, 0.35f);
     m.AddBevelBox({-4, 4, -4}, {4, 8, 4}, 0.35f);
@@ -84,8 +165,14 @@ Mesh WallBlock(int look) {
 }
 
 // Front facades: heavier bevels and a cornice stepping out toward the camera.
-Mesh Facade(int look) {
+Mesh Facade(int look, Motif motif) {
   Mesh m;
+  if (motif != Motif::Stepped) {
+    m.AddBevelBox({-4, 0, -4}, {4, 8, 4}, 0.6f);
+    AddMotif(m, motif, look);
+    CellUV(m);
+    return m;
+  }
   if (look == 1) {
     m.AddBevelBox({-4, 0, -4}, {4, 6, 4}, 0.6f);
     m.AddBevelBox({-4, 6, -4.5f}, {4, 8, 4}, 0.45f);
@@ -125,9 +212,31 @@ Mesh Corner(bool left, bool front) {
 }
 
 // The frame around a door: posts, and a corbelled arch stepping inward to a flat lintel.
-Mesh DoorFrame() {
+Mesh DoorFrame(Motif motif) {
   Mesh m;
   float z0 = -4.6f, z1 = -3.3f;
+  if (motif == Motif::Gothic || motif == Motif::Egyptian || motif == Motif::Lacquer) {
+    m.AddBevelBox({-4.6f, 0, z0}, {-3.0f, 8.4f, z1}, 0.25f);
+    m.AddBevelBox({3.0f, 0, z0}, {4.6f, 8.4f, z1}, 0.25f);
+    if (motif == Motif::Gothic) {  // a pointed arch springing from the posts
+      for (float side : {-1.0f, 1.0f})
+        for (int i = 0; i < 4; ++i) {
+          float t0 = float(i) / 4, t1 = float(i + 1) / 4;
+          m.AddTube({side * (3.8f - 3.8f * t0 * t0), 5.6f + 3.2f * t0, -3.95f},
+                    {side * (3.8f - 3.8f * t1 * t1), 5.6f + 3.2f * t1, -3.95f}, 0.55f, 0.55f, 5);
+        }
+    } else if (motif == Motif::Egyptian) {  // a battered lintel with a gilded winged disc
+      m.AddBevelBox({-4.9f, 7.9f, z0 - 0.3f}, {4.9f, 9.0f, z1}, 0.3f);
+      m.AddEllipsoid({0, 8.45f, z0 - 0.35f}, {0.5f, 0.45f, 0.2f}, 6, 3);
+      m.AddBevelBox({-2.6f, 8.3f, z0 - 0.4f}, {2.6f, 8.6f, z0 - 0.2f}, 0.08f);
+    } else {  // a red gate beam with upturned ends
+      m.AddBevelBox({-4.8f, 7.9f, z0 - 0.2f}, {4.8f, 8.8f, z1}, 0.2f);
+      for (float side : {-1.0f, 1.0f})
+        m.AddTube({side * 4.5f, 8.8f, z0 - 0.1f}, {side * 5.0f, 9.3f, z0 - 0.1f}, 0.3f, 0.12f, 5);
+    }
+    CellUV(m);
+    return m;
+  }
   m.AddBevelBox({-4.6f, 0, z0}, {-3.0f, 8.4f, z1}, 0.25f);
   m.AddBevelBox({3.0f, 0, z0}, {4.6f, 8.4f, z1}, 0.25f);
   for (int i = 0; i < 3; ++i) {
@@ -259,12 +368,13 @@ void WriteWorld(ContentTree& tree, const WorldStyle& w) {
   auto Stone = [&](StoneRecipe r) {
     r.seed += w.seed;
     r.layout.seed += w.seed;
+    r.palette = w.palette;
     return w.stone(r);
   };
   // Walls of the play layer: brightest and most detailed.
-  out.X("stein1.x", Single("Stein1", WallBlock(1)));
-  out.X("stein2.x", Single("Stein2", WallBlock(2)));
-  out.X("stein3.x", Single("Stein3", WallBlock(3)));
+  out.X("stein1.x", Single("Stein1", WallBlock(1, w.motif)));
+  out.X("stein2.x", Single("Stein2", WallBlock(2, w.motif)));
+  out.X("stein3.x", Single("Stein3", WallBlock(3, w.motif)));
   {
     StoneRecipe r = Recipe(11, 2, 2, 0.5f, 7);
     r.glyphs = 1;
@@ -287,7 +397,7 @@ void WriteWorld(ContentTree& tree, const WorldStyle& w) {
   }
   // Front layer: a little darker, heavier relief.
   for (int i = 1; i <= 3; ++i) {
-    out.X("vorne" + std::to_string(i) + ".x", Single("Vorne" + std::to_string(i), Facade(i)));
+    out.X("vorne" + std::to_string(i) + ".x", Single("Vorne" + std::to_string(i), Facade(i, w.motif)));
     StoneRecipe r = Recipe(20 + uint32_t(i), i == 2 ? 3 : 2, 2, 0.5f, 9);
     r.brightness = 0.88f;
     r.relief = 8;
@@ -308,7 +418,7 @@ void WriteWorld(ContentTree& tree, const WorldStyle& w) {
     out.Tex(std::string(corners[i]) + ".jpg", Stone(r));
   }
   // Doors.
-  out.X("tor-rahmen.x", Single("TorRahmen", DoorFrame()));
+  out.X("tor-rahmen.x", Single("TorRahmen", DoorFrame(w.motif)));
   out.X("tor-tunnel.x", Single("TorTunnel", DoorTunnel()));
   {
     StoneRecipe r = Recipe(40, 3, 2, 0.5f, 4);
@@ -367,6 +477,7 @@ void WriteWorld(ContentTree& tree, const WorldStyle& w) {
     out.Tex(n + ".png", w.decorationTexture(i));
   }
   out.Tex("rand.jpg", w.rock(80 + w.seed));
+  if (w.crematory) w.crematory(tree, w);
 }
 
 namespace {
@@ -382,19 +493,20 @@ const std::vector<WorldStyle>& Worlds() {
     w1.number = 1;
     w1.fallback = true;
     w1.stone = world1::Stone;
-    w1.rope = world1::Rope;
-    w1.planks = world1::Planks;
-    w1.mural = world1::Mural;
+    w1.rope = [] { return world1::Rope(); };
+    w1.planks = [] { return world1::Planks(); };
+    w1.mural = [](int motif, int size) { return world1::Mural(motif, size); };
     w1.backBig = world1::BackBig;
-    w1.clouds = world1::Clouds;
+    w1.clouds = [] { return world1::Clouds(); };
     w1.flatMaps = world1::FlatMaps;
     w1.torch = World1Torch;
-    w1.rock = world1::Rock;
+    w1.rock = [](uint32_t seed) { return world1::Rock(seed); };
     w1.decoration = DecorationObject;
     w1.decorationTexture = DecorationTexture;
     w1.front = FrontObject;
     w1.frontTexture = FrontObjectTexture;
     v.push_back(w1);
+    for (WorldStyle& later : LaterWorlds()) v.push_back(std::move(later));
     return v;
   }();
   return worlds;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/image_io.h"
@@ -13,28 +14,40 @@
 namespace content {
 class ContentTree;
 
+// The shapes a world adds to the shared tiles, so a world reads as itself at a glance.
+enum class Motif { Stepped, Egyptian, Dripstone, Timber, Ice, Gothic, Basalt, Lacquer };
+
 struct WorldStyle {
   int number = 1;         // 1..8
   bool fallback = false;  // also written to "Data\\"
   uint32_t seed = 0;      // added to every texture seed, so two worlds never share a picture
-  TextureSet (*stone)(const world1::StoneRecipe&) = nullptr;
-  TextureSet (*rope)() = nullptr;
-  TextureSet (*planks)() = nullptr;
-  TextureSet (*mural)(int motif, int size) = nullptr;  // "back01" ... "back08"
-  platform::ImageRGBA (*backBig)() = nullptr;
-  platform::ImageRGBA (*clouds)() = nullptr;
-  TextureSet (*flatMaps)(int size) = nullptr;
-  TextureSet (*torch)(uint32_t seed) = nullptr;         // the torch's material atlas
-  TextureSet (*rock)(uint32_t seed) = nullptr;          // "rand.jpg", the filler around a level
-  XScene (*decoration)(int n) = nullptr;                // "obj01.x" ... "obj19.x"
-  TextureSet (*decorationTexture)(int n) = nullptr;
-  XScene (*front)(int n) = nullptr;                     // "objvorne01.x" ... "objvorne05.x"
-  TextureSet (*frontTexture)(int n) = nullptr;
+  Motif motif = Motif::Stepped;
+  const world1::Palette* palette = nullptr;  // handed to every stone recipe; null: world 1
+  std::function<TextureSet(const world1::StoneRecipe&)> stone;
+  std::function<TextureSet()> rope;
+  std::function<TextureSet()> planks;
+  std::function<TextureSet(int motif, int size)> mural;  // "back01" ... "back08"
+  std::function<platform::ImageRGBA()> backBig;
+  std::function<platform::ImageRGBA()> clouds;
+  std::function<TextureSet(int size)> flatMaps;
+  std::function<TextureSet(uint32_t seed)> torch;         // the torch's material atlas
+  std::function<TextureSet(uint32_t seed)> rock;          // "rand.jpg", the filler around a level
+  std::function<XScene(int n)> decoration;                // "obj01.x" ... "obj19.x"
+  std::function<TextureSet(int n)> decorationTexture;
+  std::function<XScene(int n)> front;                     // "objvorne01.x" ... "objvorne05.x"
+  std::function<TextureSet(int n)> frontTexture;
+  // The world's own crematory pieces, once their generator exists (null: the game's shared
+  // ones in "Data\\" stand in).
+  std::function<void(ContentTree&, const WorldStyle&)> crematory;
 };
 
 // Every world that has a set of its own, in order.
 const std::vector<WorldStyle>& Worlds();
 
 void WriteWorld(ContentTree& tree, const WorldStyle& world);
+
+// Worlds 2-8 (world_looks.cpp): their palettes, shapes and objects.
+std::vector<WorldStyle> LaterWorlds();
+
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -165,7 +166,8 @@ protected:
     return double(n) / (double(img.width) * img.height);
   }
 
-  void Sheet(const std::string& name, const std::vector<std::vector<Item>>& cells, int cols, double minCoverage) {
+  void Sheet(const std::string& name, const std::vector<std::vector<Item>>& cells, int cols, double minCoverage,
+             const std::string& folder = "content-engine") {
     int rows = int((cells.size() + size_t(cols) - 1) / size_t(cols));
     platform::ImageRGBA sheet;
     sheet.width = cols * kCell;
@@ -178,7 +180,8 @@ protected:
       for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x) std::copy_n(img.at(x, y), 4, sheet.at(ox + x, oy + y));
     }
-    EXPECT_TRUE(platform::WritePNGFile((fs::path(PELMORA_TEST_OUTPUT) / "content-engine" / (name + ".png")).string(), sheet));
+    fs::create_directories(fs::path(PELMORA_TEST_OUTPUT) / folder);
+    EXPECT_TRUE(platform::WritePNGFile((fs::path(PELMORA_TEST_OUTPUT) / folder / (name + ".png")).string(), sheet));
   }
 };
 
@@ -278,6 +281,41 @@ TEST_F(ContentRenderE2E, MonsterSheet) {
   for (const Shot& s : shots)
     for (float f : s.frames) cells.push_back({{s.mesh, s.texture, f}});
   Sheet("monsters", cells, 8, 0.02);
+}
+
+// Worlds 2-8 through the same renderer, one sheet each: tiles, objects and the world's own
+// monsters (its flyer kind among them), so each world can be looked at beside world 1.
+TEST_F(ContentRenderE2E, LaterWorldSheets) {
+  const char* tiles[][2] = {
+      {"stein1.x", "stein1.png"},   {"stein2.x", "stein2.png"},   {"stein3.x", "stein3.png"},
+      {"vorne1.x", "vorne1.jpg"},   {"vorne2.x", "vorne2.jpg"},   {"vorne3.x", "vorne3.jpg"},
+      {"eckelv.x", "eckelv.jpg"},   {"eckerh.x", "eckerh.jpg"},   {"tor-rahmen.x", "stein1.png"},
+      {"tor-tunnel.x", "tor-tunnel.jpg"}, {"treppeuntenrechts.x", "treppeur.jpg"}, {"treppeobenrechts.x", "treppeor.jpg"},
+      {"seilmitte.x", "seil.jpg"},  {"holzsteg.x", "holzsteg.png"}, {"fackel.x", "fackel.jpg"},
+      {"objvorne02.x", "objvorne02.png"}, {"obj01.x", "obj01.png"}, {"obj05.x", "obj05.png"},
+      {"obj17.x", "obj17.png"},     {"bodenplatte.x", "marble.png"},
+  };
+  for (int w = 2; w <= 8; ++w) {
+    const std::string dir = "Welt" + std::to_string(w) + "\\";
+    const std::string flyer = w == 6 ? "Biene" : w == 3 ? "Skully" : "Flydemon";
+    std::deque<std::string> names;  // the items point into it
+    std::vector<std::vector<Item>> cells;
+    auto add = [&](const std::string& mesh, const std::string& tex, float frame) {
+      names.push_back(mesh);
+      const char* m = names.back().c_str();
+      names.push_back(tex);
+      cells.push_back({{m, names.back().c_str(), frame}});
+    };
+    for (const auto& t : tiles) add(dir + t[0], dir + t[1], -1);
+    add("spike.x", dir + "spike.jpg", 700);
+    add("spinne.x", dir + "spinne.jpg", 30);
+    add("ghost.x", dir + "ghost.jpg", 400);
+    add(flyer + ".x", dir + flyer + ".jpg", 400);
+    add("Mumie.x", dir + "Mumie.jpg", 390);
+    add("zauberer.x", dir + "zauberer.jpg", 600);
+    SCOPED_TRACE("world " + std::to_string(w));
+    Sheet("world" + std::to_string(w), cells, 6, 0.01, "content-sheets");
+  }
 }
 
 }  // namespace

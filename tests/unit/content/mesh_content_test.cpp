@@ -63,7 +63,8 @@ TEST(MeshContent, PlayerFilesCarryOneSetNamedNoNameWithTheFullTimeline) {
 
 // Tiles stay light so a level draws fast, and the hero stays under 2,000 triangles.
 TEST(MeshContent, TriangleBudgets) {
-  for (const auto& f : FilesWithExtension(BinDir() / "Data" / "Welt1", ".x")) {
+  for (int w = 1; w <= 8; ++w)
+  for (const auto& f : FilesWithExtension(BinDir() / "Data" / ("Welt" + std::to_string(w)), ".x")) {
     Loaded m = LoadX(f);
     uint64_t faces = 0;
     for (const auto& g : m.data.Geoms) faces += g.FCount();
@@ -164,8 +165,10 @@ TEST(TileMeshes, StairsMatchTheHeightsTheHeroWalksAt) {
                         {"treppeobenrechts.x", 8, 5},
                         {"treppeuntenlinks.x", 0, 4},
                         {"treppeobenlinks.x", 5, 8}};
+  for (int w = 1; w <= 8; ++w)
   for (const Case& c : cases) {
-    Loaded m = LoadX(BinDir() / "Data/Welt1" / c.file);
+    SCOPED_TRACE("world " + std::to_string(w));
+    Loaded m = LoadX(BinDir() / "Data" / ("Welt" + std::to_string(w)) / c.file);
     ASSERT_TRUE(m.ok) << c.file;
     float left = 0, right = 0;
     for (const auto& g : m.data.Geoms)
@@ -182,8 +185,10 @@ TEST(TileMeshes, StairsMatchTheHeightsTheHeroWalksAt) {
 // stand a little proud of the face toward the camera).
 TEST(TileMeshes, BlocksFillExactlyOneCell) {
   for (const char* f : {"stein1.x", "stein2.x", "stein3.x", "vorne1.x", "vorne2.x", "vorne3.x", "eckelv.x", "eckerv.x",
-                        "eckelh.x", "eckerh.x", "editor.x"}) {
-    fs::path p = BinDir() / "Data" / (std::string(f) == "editor.x" ? "" : "Welt1") / f;
+                        "eckelh.x", "eckerh.x", "editor.x"})
+  for (int w = 1; w <= 8; ++w) {
+    SCOPED_TRACE("world " + std::to_string(w));
+    fs::path p = BinDir() / "Data" / (std::string(f) == "editor.x" ? "" : "Welt" + std::to_string(w)) / f;
     Loaded m = LoadX(p);
     ASSERT_TRUE(m.ok) << f;
     TG2AABox box;

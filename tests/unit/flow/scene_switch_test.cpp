@@ -232,6 +232,23 @@ TEST_F(SceneSwitch, ANewWorldStartsWithItsChallenge) {
   EXPECT_NE(mesh_player(*game), nullptr);
 }
 
+// A user level set in another world is drawn with that world's data: the world is taken
+// from the level's settings before its data loads (it used to load world 1's, then the
+// level named its own world too late).
+TEST_F(SceneSwitch, AUserLevelLoadsTheDataOfItsWorld) {
+  std::filesystem::create_directories(dir + "userlevel");
+  for (int world : {4, 7}) {
+    game->progress.nwelt = world;
+    WriteLevel("userlevel\\inworld");
+    StartApp();
+    game->progress.nwelt = 1;
+    enter_userlevel(*game, "inworld");
+    EXPECT_EQ(game->flow.nstate, StateAction);
+    EXPECT_EQ(game->progress.nwelt, world);
+    EXPECT_EQ(game->res.sWelt, "Welt" + std::to_string(world));
+  }
+}
+
 // The last heart lost: once his death has played out the round ends in game over. With
 // nothing behind the end of the death the hero fell through the level for good.
 TEST_F(SceneSwitch, GameOverTakesAHeartAndPlaysItsMusic) {

@@ -221,6 +221,23 @@ TEST_F(MenuScreens, DemoLevelComesFromAWorldThatHasLevels) {
   }
 }
 
+// A world whose levels appear joins the draw with nothing else to change: over many
+// starts the demo comes from each world that has a first level, and from no other.
+TEST_F(MenuScreens, DemoLevelDrawsFromEveryWorldWithLevels) {
+  fs::create_directories(dir / "Level");
+  for (int x = 0; x <= 12; ++x) game->level.levelmitte.set(x, 3, 200);
+  for (const char* name : {"Level\\tomb02-1", "Level\\tomb06-1", "Level\\tomb06-2"})
+    ASSERT_TRUE(save_level(*game, name).loaded) << name;
+  std::set<int32_t> seen;
+  for (int i = 0; i < 40; ++i) {
+    game->level.levelmitte.clear();
+    start_menu(*game, false);
+    EXPECT_TRUE(game->menu.bolmenulevel);
+    seen.insert(game->progress.nwelt);
+  }
+  EXPECT_EQ(seen, (std::set<int32_t>{2, 6}));
+}
+
 class LoadingTips : public GameFixture {
 protected:
   void SetUp() override {
