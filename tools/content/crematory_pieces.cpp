@@ -134,10 +134,33 @@ TextureSet Marble(uint32_t seed) {
   return Bake(s, 1.2f, 0.7f);
 }
 
-void WriteSet(ContentTree& tree, const std::string& stem, const TextureSet& t) {
-  tree.WritePNG("Data\\" + stem + ".png", t.diffuse);
-  tree.WritePNG("Data\\" + stem + "-bump.png", t.bump);
-  tree.WritePNG("Data\\" + stem + "-mask.png", t.mask);
+void WriteSet(ContentTree& tree, const std::string& stem, const TextureSet& t, const std::string& folder = "Data\\") {
+  tree.WritePNG(folder + stem + ".png", t.diffuse);
+  tree.WritePNG(folder + stem + "-bump.png", t.bump);
+  tree.WritePNG(folder + stem + "-mask.png", t.mask);
+}
+
+// The stone, its dark, the inlay and the paint of a crematory, from a world's colours.
+struct CrematoryColours {
+  Rgb stone, dark, inlay, paint, shadow;
+};
+
+const CrematoryColours kWorld1Colours{kLime, kLimeDark, kJade, kOchre, kShadow};
+
+TextureSet ButtonAtlas(const CrematoryColours& c, uint32_t seed) {
+  return BakeAtlas({{c.stone, Pattern::Stone, 0.12f},
+                    {c.paint, Pattern::Stone, 0.3f},
+                    {Mix(c.inlay, Rgb{160, 230, 190}, 0.35f), Pattern::Plain, 0.7f},
+                    {c.dark, Pattern::Stone, 0.1f}},
+                   seed);
+}
+
+TextureSet SarcophagusAtlas(const CrematoryColours& c, uint32_t seed) {
+  return BakeAtlas({{c.stone, Pattern::Stone, 0.15f},
+                    {c.shadow, Pattern::Plain, 0.05f},
+                    {c.inlay, Pattern::Stone, 0.55f},
+                    {c.paint, Pattern::Stone, 0.35f}},
+                   seed);
 }
 
 }  // namespace
@@ -145,22 +168,26 @@ void WriteSet(ContentTree& tree, const std::string& stem, const TextureSet& t) {
 void WriteCrematoryPieces(ContentTree& tree) {
   tree.WriteX("Data\\schalter_off.x", Static("SchalterOff", Button(false)));
   tree.WriteX("Data\\schalter_on.x", Static("SchalterOn", Button(true)));
-  WriteSet(tree, "schaltertex",
-           BakeAtlas({{kLime, Pattern::Stone, 0.12f},
-                      {kOchre, Pattern::Stone, 0.3f},
-                      {Mix(kJade, Rgb{160, 230, 190}, 0.35f), Pattern::Plain, 0.7f},
-                      {kLimeDark, Pattern::Stone, 0.1f}},
-                     3401));
+  WriteSet(tree, "schaltertex", ButtonAtlas(kWorld1Colours, 3401));
   tree.WriteX("Data\\sarko.x", Static("Sarko", SarcophagusBody()));
   tree.WriteX("Data\\sarkodeckel.x", SarcophagusLid());
-  const TextureSet sarko = BakeAtlas(
-      {{kLime, Pattern::Stone, 0.15f}, {kShadow, Pattern::Plain, 0.05f}, {kJade, Pattern::Stone, 0.55f},
-       {kOchre, Pattern::Stone, 0.35f}},
-      3407);
+  const TextureSet sarko = SarcophagusAtlas(kWorld1Colours, 3407);
   WriteSet(tree, "sarko", sarko);
   WriteSet(tree, "sarkodeckel", sarko);
   tree.WriteX("Data\\bogen.x", Static("Bogen", Arch()));
   WriteSet(tree, "marble", Marble(3413));
+}
+
+void WriteWorldCrematory(ContentTree& tree, int world, const world1::Palette& p) {
+  // The shapes are shared (from "Data\\"); the buttons and the sarcophagi take the world's
+  // stone, inlay and paint, so a crematory reads as part of the tomb it opens from.
+  const CrematoryColours c{p.light, p.dark, p.paint, p.stain, Scale(p.dark, 0.35f)};
+  const std::string folder = "Data\\Welt" + std::to_string(world) + "\\";
+  const uint32_t seed = 3400 + uint32_t(world) * 20;
+  WriteSet(tree, "schaltertex", ButtonAtlas(c, seed + 1), folder);
+  const TextureSet sarko = SarcophagusAtlas(c, seed + 7);
+  WriteSet(tree, "sarko", sarko, folder);
+  WriteSet(tree, "sarkodeckel", sarko, folder);
 }
 
 }  // namespace content

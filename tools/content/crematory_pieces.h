@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/content/world1_textures.h"
+
 namespace content {
 class ContentTree;
 
@@ -8,5 +10,9 @@ class ContentTree;
 // 112 open), the arch ("bogen.x") and the marble of the arch and the statues
 // ("marble.png"), each picture with its "-bump" and "-mask" maps, in Data/ for every world.
 void WriteCrematoryPieces(ContentTree& tree);
+
+// A later world's own button and sarcophagus pictures (with their maps) in its folder, in
+// its palette; the meshes, the arch and the statues are the shared ones.
+void WriteWorldCrematory(ContentTree& tree, int world, const world1::Palette& palette);
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "tools/content/screens_parts.h"
 #include "tools/content/world1_objects.h"
 #include "tools/content/world1_textures.h"
+#include "tools/content/crematory_pieces.h"
 #include "tools/content/world_tiles.h"
 
 namespace content {
@@ -163,6 +164,7 @@ std::vector<WorldStyle> LaterWorlds() {
     w.decorationTexture = objects;
     w.front = FrontObject;
     w.frontTexture = objects;
+    w.crematory = [p](ContentTree& tree, const WorldStyle& style) { WriteWorldCrematory(tree, style.number, *p); };
     v.push_back(std::move(w));
   }
   return v;

@@ -36,8 +36,7 @@ struct WorldStyle {
   std::function<TextureSet(int n)> decorationTexture;
   std::function<XScene(int n)> front;                     // "objvorne01.x" ... "objvorne05.x"
   std::function<TextureSet(int n)> frontTexture;
-  // The world's own crematory pieces, once their generator exists (null: the game's shared
-  // ones in "Data\\" stand in).
+  // The world's own crematory pictures (null: the shared ones in "Data\\" stand in).
   std::function<void(ContentTree&, const WorldStyle&)> crematory;
 };
 

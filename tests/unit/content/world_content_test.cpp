@@ -47,6 +47,10 @@ TEST_P(LaterWorld, HoldsEveryFileOfWorldOne) {
   for (const std::string& n : std::vector<std::string>{"spike", "spinne", "ghost", "Mumie", "kroete", "kroetegross", "zauberer", flyer})
     for (const char* suffix : {".png", "-bump.png", "-mask.png"})
       EXPECT_TRUE(fs::exists(World(w) / (n + suffix))) << "world " << w << " lacks " << n << suffix;
+  // Its crematory's buttons and sarcophagi, and the challenge's floor and stones.
+  for (const std::string& n : std::vector<std::string>{"schaltertex", "sarko", "sarkodeckel", "marble", "rolling_stone"})
+    for (const char* suffix : {".png", "-bump.png", "-mask.png"})
+      EXPECT_TRUE(fs::exists(World(w) / (n + suffix))) << "world " << w << " lacks " << n << suffix;
 }
 
 // Every mesh of the world loads through the game's loader, textures decode and are sized
@@ -86,6 +90,10 @@ TEST_P(LaterWorld, LooksUnlikeWorldOne) {
   }
   // Objects share world 1's swatch grid; the world's own stone and paint replace its cells.
   EXPECT_NE(ReadBytes(World(1) / "obj01.png"), ReadBytes(World(w) / "obj01.png"));
+  // The crematory's buttons and sarcophagi are the world's too (worlds 2 and 6 are close to
+  // world 1 in their mean, so the pictures themselves are compared).
+  for (const char* f : {"sarko.png", "schaltertex.png"})
+    EXPECT_NE(ReadBytes(BinDir() / "Data" / f), ReadBytes(World(w) / f)) << "world " << w << " " << f;
   // And its stone is a different shape, not only a different colour.
   EXPECT_NE(ReadString(World(1) / "vorne1.x"), ReadString(World(w) / "vorne1.x"));
 }
