@@ -279,6 +279,9 @@ const std::vector<LanguageText>& LanguageTexts() {
       {"Press T to add transport target for this door", "T: Transportziel für diese Tür hinzufügen"},
       {"Press T to set transport target", "T: Transportziel setzen"},
       {"Loaded level:", "Geladenes Level:"},
+      // Refused levels and failed saves.
+      {"Press Escape", "Escape drücken"},
+      {"Error writing settings", "Fehler beim Speichern der Einstellungen"},
   };
   return texts;
 }
