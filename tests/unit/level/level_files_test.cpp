@@ -334,6 +334,29 @@ TEST_F(LevelFiles, BadNamesReadAndWriteNothing) {
 // A save that fails on any one of its five files (here a folder stands where the third
 // file's temporary copy goes, which stops root too) keeps the whole old level: no file of
 // the new one replaces its old counterpart, no temporary file is left, and it says so.
+// One field out of the grid at a time, each of the four at -1 and at 100: the record is
+// freed, the valid record beside it kept.
+TEST_F(LevelFiles, EachDoorFieldOutsideTheGridFreesItsRecord) {
+  SavedUserLevel("doors", 1, false);
+  for (int field = 0; field < 4; ++field)
+    for (int32_t bad : {-1, 100}) {
+      SCOPED_TRACE("field " + std::to_string(field) + " = " + std::to_string(bad));
+      int32_t v[2][4] = {{10, 5, 40, 6}, {20, 7, 30, 8}};
+      v[0][field] = bad;
+      std::string doo(320, '\0');
+      for (int rec = 0; rec < 2; ++rec)
+        for (int i = 0; i < 4; ++i)
+          for (int k = 0; k < 4; ++k) doo[size_t(rec * 16 + i * 4 + k)] = char(uint32_t(v[rec][i]) >> (8 * k));
+      Put("UserLevel/doors.doo", doo);
+      LevelState lv;
+      lv.bolUserLevel = true;
+      auto io = Io();
+      ASSERT_TRUE(load_level(lv, io, "userlevel\\doors").loaded);
+      EXPECT_EQ(lv.doortable[0], DoorRecord{});
+      EXPECT_EQ(lv.doortable[1], (DoorRecord{20, 7, 30, 8}));
+    }
+}
+
 TEST_F(LevelFiles, AFailedSaveKeepsTheWholeOldLevel) {
   SavedUserLevel("mine", 1, false);
   std::map<std::string, std::string> old;
