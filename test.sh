@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game with its data under ASan and UBSan, and runs
-# every test headless (an Xvfb of its own for each test that opens a window). One build only: the
-# optimised one of run.sh would double the time and check nothing the tests do not.
+# every test headless (an Xvfb of its own for each test that opens a window). One build
+# only: the optimised one of run.sh would double the time and check nothing the tests do not.
 set -euo pipefail
 PELMORA_ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$PELMORA_ROOT/scripts/setup.sh"
