@@ -34,8 +34,11 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # -displayfd: the server picks a free display number itself (no race between tests
-# starting at once) and writes it, with a newline, once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+# starting at once) and writes it, with a newline, once it accepts clients. -noreset: by
+# default the server resets when its last client leaves and refuses connections while it
+# does; a test that closes its window and opens another then got "SDL_Init: x11 not
+# available" whenever the machine was busy.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 xpid=$!
 tries=0
 until grep -q '^[0-9][0-9]*$' "$dir/display" 2>/dev/null; do
