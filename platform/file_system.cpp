@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -222,7 +223,24 @@ void ResetFileCalls() {
 
 namespace {
 
-constexpr const char* kJournal = "Pelmora.journal";
+// One journal per writing process ("Pelmora.journal.<pid>"): two copies of the game in one
+// folder each keep their own, and a start leaves alone the journal of a process that runs.
+constexpr const char* kJournal = "Pelmora.journal.";
+
+// Whether a process still runs (one of another user counts as running).
+bool ProcessAlive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+// The pid in "NAME<digits>" after `prefix`, or 0.
+pid_t PidAfter(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 || name.compare(0, prefix.size(), prefix) != 0)
+    return 0;
+  pid_t pid = 0;
+  for (size_t i = prefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
 
 // The bytes in a synced temporary file beside `nativePath`; its name, or "" on failure
 // (nothing left behind then).
@@ -301,7 +319,7 @@ bool FileSystem::WriteFileSetAtomic(const std::vector<FileContent>& files) {
   }
   // The journal names the pending renames relative to the base folder; once it is on disk
   // the new set wins, whenever the renames stop.
-  const std::string journal = m_Base + kJournal;
+  const std::string journal = m_Base + kJournal + std::to_string(::getpid());
   if (ok) {
     std::string text;
     for (const auto& [tmp, target] : staged) {
@@ -332,9 +350,22 @@ bool FileSystem::WriteFileSetAtomic(const std::vector<FileContent>& files) {
 }
 
 FileSystem::Recovery FileSystem::FinishInterruptedSave() {
-  const std::string journal = m_Base + kJournal;
+  Recovery result = Recovery::Nothing;
+  std::error_code ec;
+  for (fs::directory_iterator d(m_Base, ec), end; !ec && d != end; d.increment(ec)) {
+    const pid_t pid = PidAfter(d->path().filename().string(), kJournal);
+    // Ours can only be an earlier process's whose number came round again.
+    if (pid == 0 || (pid != ::getpid() && ProcessAlive(pid))) continue;  // a save under way
+    const Recovery r = FinishJournal(d->path().string());
+    if (result == Recovery::Nothing || r == Recovery::Failed) result = r;
+  }
+  InvalidateCache();
+  return result;
+}
+
+FileSystem::Recovery FileSystem::FinishJournal(const std::string& journal) {
   std::ifstream in(journal, std::ios::binary);
-  if (!in) return Recovery::Nothing;
+  if (!in) return Recovery::Failed;
   std::vector<std::pair<std::string, std::string>> pending;
   bool complete = false;
   for (std::string line; std::getline(in, line);) {
@@ -369,13 +400,17 @@ FileSystem::Recovery FileSystem::FinishInterruptedSave() {
     sys.unlink(journal.c_str());
     SyncFolder(journal);
   }
-  InvalidateCache();
   return result;
 }
 
 size_t FileSystem::RemoveStaleTemporaries() {
   std::error_code ec;
-  if (fs::exists(m_Base + kJournal, ec)) return 0;  // its temporary files are the new set
+  // A journal left by a process that is gone names temporary files that are the new set.
+  for (fs::directory_iterator d(m_Base, ec), end; !ec && d != end; d.increment(ec)) {
+    const pid_t pid = PidAfter(d->path().filename().string(), kJournal);
+    if (pid != 0 && (pid == ::getpid() || !ProcessAlive(pid))) return 0;
+  }
+  ec.clear();
   size_t removed = 0;
   const pid_t self = ::getpid();
   fs::recursive_directory_iterator it(m_Base.empty() ? "." : m_Base, fs::directory_options::skip_permission_denied, ec);
@@ -384,11 +419,8 @@ size_t FileSystem::RemoveStaleTemporaries() {
     const std::string name = it->path().filename().string();
     const size_t at = name.rfind(".tmp");
     if (at == std::string::npos || at == 0 || at + 4 == name.size()) continue;
-    const std::string digits = name.substr(at + 4);
-    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      continue;
-    const pid_t pid = pid_t(std::stol(digits));
-    if (pid == self || (pid > 0 && ::kill(pid, 0) == 0)) continue;  // a write still under way
+    const pid_t pid = PidAfter(name, name.substr(0, at + 4));
+    if (pid == 0 || pid == self || ProcessAlive(pid)) continue;  // a write still under way
     std::error_code rm;
     if (fs::remove(it->path(), rm)) ++removed;
   }

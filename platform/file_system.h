@@ -46,10 +46,11 @@ public:
     std::vector<uint8_t> bytes;
   };
   //
-  // The renames themselves are made crash-safe by a journal ("Pelmora.journal" in the base
-  // folder) listing every pending rename, written and synced once all temporary files are
-  // complete and removed once every rename is done. A run killed in between leaves the
-  // journal; FinishInterruptedSave at the next start completes the renames.
+  // The renames themselves are made crash-safe by a journal ("Pelmora.journal.<pid>" in the
+  // base folder) listing every pending rename, written and synced once all temporary files
+  // are complete and removed once every rename is done. A run killed in between leaves the
+  // journal; FinishInterruptedSave at the next start completes the renames of every journal
+  // whose process no longer runs.
   bool WriteFileSetAtomic(const std::vector<FileContent>& files);
   enum class Recovery { Nothing, Finished, RolledBack, Failed };
   Recovery FinishInterruptedSave();
@@ -68,6 +69,7 @@ public:
 
 private:
   const std::vector<std::string>& Listing(const std::string& nativeDir) const;
+  Recovery FinishJournal(const std::string& journal);
   std::string m_Base;
   mutable std::map<std::string, std::vector<std::string>> m_Listings;
 };

@@ -483,6 +483,21 @@ TEST_F(LevelFiles, ASaveStoppedBetweenItsRenamesIsFinishedOrUndoneAtTheNextStart
     }
 }
 
+// Another copy of the game saving in the same folder: its journal and temporary files are
+// its own until it ends, and a start leaves them alone.
+TEST_F(LevelFiles, AJournalOfARunningProcessIsLeftAlone) {
+  SavedUserLevel("mine", 1, false);
+  const std::string live = std::to_string(::getppid());
+  Put("UserLevel/mine.lev.tmp" + live, "the other copy's new layer");
+  Put("Pelmora.journal." + live, "UserLevel/mine.lev.tmp" + live + "\tUserLevel/mine.lev\nend\n");
+  const std::string before = Bytes("UserLevel/mine.lev");
+  EXPECT_EQ(files->FinishInterruptedSave(), platform::FileSystem::Recovery::Nothing);
+  files->RemoveStaleTemporaries();
+  EXPECT_EQ(Bytes("UserLevel/mine.lev"), before);
+  EXPECT_TRUE(fs::exists(dir / ("Pelmora.journal." + live)));
+  EXPECT_TRUE(fs::exists(dir / ("UserLevel/mine.lev.tmp" + live)));
+}
+
 // Every temporary file is on disk before it is renamed over the old one: without the sync,
 // a power cut after the rename can leave an empty file where the old one was.
 TEST_F(LevelFiles, EveryTemporaryFileIsSyncedBeforeItsRename) {
