@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game with its data under ASan and UBSan, and runs
-# every test headless (Xvfb for the tests that open a window). One build only: the
-# optimised one of run.sh would double the time and check nothing the tests do not.
+# every test headless (an Xvfb of its own for each test that opens a window). One build
+# only: the optimised one of run.sh would double the time and check nothing the tests do not.
 set -euo pipefail
 PELMORA_ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$PELMORA_ROOT/scripts/setup.sh"
@@ -13,5 +13,7 @@ export LSAN_OPTIONS="suppressions=$PELMORA_ROOT/tests/lsan.supp:print_suppressio
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ALSOFT_DRIVERS=null
 cd "$PELMORA_ROOT/build-test"
-xvfb-run -a -s "-screen 0 1024x768x24" \
-  ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
+# Each end-to-end test starts an X server of its own (tests/support/e2e_launcher.sh), so the
+# run needs no display and no test shares one.
+unset DISPLAY
+ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"

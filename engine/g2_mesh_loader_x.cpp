@@ -327,9 +327,11 @@ bool TG2MeshLoaderX::ReadMesh(TG2XFileReader& r, std::string_view name, int32_t 
       if (splits[*link].normal == n) return vertexCount + *link;
       link = &splits[*link].next;
     }
-    *link = uint32_t(splits.size());
+    // link may point into splits itself, which push_back can move: keep the index.
+    const uint32_t added = uint32_t(splits.size());
+    *link = added;
     splits.push_back({p, n, UINT32_MAX});
-    return vertexCount + *link;
+    return vertexCount + added;
   };
   size_t dropped = 0, corner = 0, triangles = 0;
   std::vector<uint8_t> droppedFace;  // only when some face is

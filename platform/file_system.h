@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -44,7 +45,18 @@ public:
     std::string gamePath;
     std::vector<uint8_t> bytes;
   };
+  //
+  // The renames themselves are made crash-safe by a journal ("Pelmora.journal.<pid>" in the
+  // base folder) listing every pending rename, written and synced once all temporary files
+  // are complete and removed once every rename is done. A run killed in between leaves the
+  // journal; FinishInterruptedSave at the next start completes the renames of every journal
+  // whose process no longer runs.
   bool WriteFileSetAtomic(const std::vector<FileContent>& files);
+  enum class Recovery { Nothing, Finished, RolledBack, Failed };
+  Recovery FinishInterruptedSave();
+  // Removes temporary files ("NAME.tmp<pid>") that a killed write left anywhere below the
+  // base folder, except those of a process that still runs; returns how many.
+  size_t RemoveStaleTemporaries();
   bool Remove(std::string_view gamePath);
 
   // Names (not paths) of the regular files in a folder matching a pattern with '*' and '?',
@@ -57,11 +69,25 @@ public:
 
 private:
   const std::vector<std::string>& Listing(const std::string& nativeDir) const;
+  Recovery FinishJournal(const std::string& journal);
   std::string m_Base;
   mutable std::map<std::string, std::vector<std::string>> m_Listings;
 };
 
 // Atomic write on a native path (temporary file in the same folder, fsync, rename).
 bool WriteFileAtomicNative(const std::string& nativePath, const void* data, size_t size);
+
+// The system calls the atomic writes go through. Tests replace them to check their order
+// or to fail or stop at a chosen call; ResetFileCalls puts the real ones back.
+struct FileCalls {
+  std::function<int(const char* path, int flags, int mode)> open;
+  std::function<long(int fd, const void* data, size_t size)> write;
+  std::function<int(int fd)> fsync;
+  std::function<int(int fd)> close;
+  std::function<int(const char* from, const char* to)> rename;
+  std::function<int(const char* path)> unlink;
+};
+FileCalls& CurrentFileCalls();
+void ResetFileCalls();
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/sdl_injected.h"
 #include "platform/text_encoding.h"
 #include "platform/window.h"
+#include "platform/x11_focus.h"
 
 namespace {
 // Mesa's driver is unloaded at exit, which leaves LeakSanitizer with unreadable stacks for
@@ -34,6 +35,7 @@ class SdlWindow final : public IWindow {
 public:
   ~SdlWindow() override {
     if (m_Context) SDL_GL_DeleteContext(m_Context);
+    ReleaseX11Focus(m_Window);
     if (m_Window) SDL_DestroyWindow(m_Window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     SDL_Quit();

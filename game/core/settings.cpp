@@ -142,7 +142,9 @@ TG2Color light_diffuse(const Settings& s, TG2Color c) {
 void load_settings(Settings& s, const platform::FileSystem& files, ErrorLog& log) {
   if (s.Errorlog) log.write_errorlog_shared("Start Loadini");
   IniFile ini;
-  ini.Load(files, kGameIni);
+  // The game starts on the defaults (full screen among them) without it: say why.
+  if (!ini.Load(files, kGameIni) && (files.Exists(kGameIni) || files.DirExists(kGameIni)))
+    log.write_errorlog_shared("Error reading Game.ini");
 
   s.Resolution = ini.ReadString(kMain, "Resolution", "1024x768");
   s.bpp = ini.ReadString(kMain, "bpp", "bbR5G6B5");

@@ -216,22 +216,35 @@ bool GameSound::load_music(std::string_view track, int position) {
   bool result = false;
   guard_shared(m_Log, "Error loading music", [&] {
     std::string file = ini::ReadString(m_Files, kMusicIni, kSection, track, kDefaultTrack);
-    if (!safe_relative_name(file)) return;
+    if (!safe_relative_name(file)) {
+      log_music_once("Music file refused: " + file);
+      return;
+    }
     std::string path = kMusicFolder + file;
     if (!m_Files.Exists(path)) {
       path = kMusicFolder + WithExtension(file, ".wav");
-      if (!m_Files.Exists(path)) return;
+      if (!m_Files.Exists(path)) {
+        log_music_once("Music file missing: " + file);
+        return;
+      }
     }
+    bool decoded = false;
     if (m_System->Count() < position + 1) {
-      m_System->AddSound(path, TSoundType::stMusic, kMusicGroup);
+      decoded = m_System->AddSound(path, TSoundType::stMusic, kMusicGroup)->Loaded();
     } else {
       TSound* s = m_System->Sounds(position);
       if (!s) throw std::runtime_error("no music position");
-      s->LoadFromFile(path, TSoundType::st2D, kMusicGroup);
+      decoded = s->LoadFromFile(path, TSoundType::st2D, kMusicGroup);
     }
+    if (!decoded) log_music_once("Music file not playable: " + path);
     result = true;
   });
   return result;
+}
+
+// Tracks are loaded again on every level change: one line per file and run is enough.
+void GameSound::log_music_once(const std::string& msg) {
+  if (m_MusicLogged.insert(msg).second) m_Log.write_errorlog_shared(msg);
 }
 
 void GameSound::play_music(int position) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -74,9 +75,11 @@ public:
   static bool safe_relative_name(std::string_view name);
 
 private:
+  void log_music_once(const std::string& msg);
   platform::FileSystem& m_Files;
   ErrorLog& m_Log;
   const Settings& m_Settings;
   std::unique_ptr<TSoundSystem> m_System;
   bool m_Muted = false;
+  std::set<std::string> m_MusicLogged;
 };

@@ -40,6 +40,17 @@ bool GameSession::Start(std::string* error) {
   g.rnd.Randomize(m_Seed);
   pick_tick_source(g);
 
+  // A save the last run left half done is completed before anything reads its files, and
+  // what killed writes left behind goes.
+  switch (g.files.FinishInterruptedSave()) {
+    case platform::FileSystem::Recovery::Finished: g.write_errorlog("Finished a save the last run left undone"); break;
+    case platform::FileSystem::Recovery::RolledBack: g.write_errorlog("Undid a save the last run left undone"); break;
+    case platform::FileSystem::Recovery::Failed: g.write_errorlog("Error finishing a save the last run left undone"); break;
+    case platform::FileSystem::Recovery::Nothing: break;
+  }
+  if (const size_t stale = g.files.RemoveStaleTemporaries())
+    g.write_errorlog("Removed " + std::to_string(stale) + " temporary files of interrupted writes");
+
   // The built-in local table comes first, so a first run writes it and never an empty one;
   // the online list only with a score server configured, and never holding start-up up.
   load_settings(g.settings, g.files, g.errorlog);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/event_injection.h"
+#include "platform/file_system.h"
 #include "platform/window.h"
 
 using platform::EventType;
@@ -71,14 +72,8 @@ std::string recording_text(const Recording& r) {
 }
 
 bool save_recording(const std::string& nativePath, const Recording& r) {
-  const std::string tmp = nativePath + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f << recording_text(r);
-    if (!f.flush()) return false;
-  }
-  return std::rename(tmp.c_str(), nativePath.c_str()) == 0;
+  const std::string text = recording_text(r);
+  return platform::WriteFileAtomicNative(nativePath, text.data(), text.size());
 }
 
 bool parse_recording(const std::string& text, Recording& out, std::string* error) {

@@ -96,6 +96,11 @@ void load_scores(Game& game) {
   if (game.files.ReadFile(kScoreFile, bytes)) t = decode_scoretable(bytes);
   if (!t) {
     game.write_errorlog("Error loading scores");
+    // Start-up writes the built-in table over the refused file: keep its bytes beside it,
+    // so one stray byte does not cost the player's ten scores for good.
+    const std::string kept = std::string(kScoreFile) + ".bad";
+    if (!bytes.empty() && game.files.WriteFileAtomic(kept, bytes.data(), bytes.size()))
+      game.write_errorlog("Kept the refused scores as " + kept);
     return;
   }
   game.localscores.nscoretable = *t;

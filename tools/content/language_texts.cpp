@@ -298,6 +298,28 @@ const std::vector<LanguageText>& LanguageTexts() {
       {"Press T to add transport target for this door", "T: Transportziel für diese Tür hinzufügen"},
       {"Press T to set transport target", "T: Transportziel setzen"},
       {"Loaded level:", "Geladenes Level:"},
+      // Refused levels and failed saves.
+      {"Press Escape", "Escape drücken"},
+      {"Error writing settings", "Fehler beim Speichern der Einstellungen"},
+      // The level editor.
+      {"Level editor", "Level-Editor"},
+      {"Restore autosaved level", "Automatisch gesicherten Level holen"},
+      {"A level you were editing was saved on the side: 5 restores it",
+       "Ein Level, an dem du gearbeitet hast, wurde nebenbei gesichert: 5 holt ihn zurück"},
+      {"Ctrl+Z Undo  Ctrl+Y Redo", "Strg+Z Rückgängig  Strg+Y Wiederholen"},
+      {"F5 Play-test", "F5 Probespielen"},
+      {"Vorne", "Front"},
+      {"Mitte", "Middle"},
+      {"Hinten", "Back"},
+      // The options' key page.
+      {"Press a key", "Taste drücken"},
+      {"Left", "Links"},
+      {"Right", "Rechts"},
+      {"Up", "Hoch"},
+      {"Down", "Runter"},
+      {"Fire", "Feuer"},
+      {"Second fire", "Zweites Feuer"},
+      {"Pause", "Pause"},
   };
   return texts;
 }

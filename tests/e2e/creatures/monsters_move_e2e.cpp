@@ -102,17 +102,52 @@ TEST(MonstersOnScreen, EveryKindMovesInATomb) {
   std::istringstream trace(Read(out + "trace.txt"));
   for (std::string l; std::getline(trace, l);) lines.push_back(l);
   ASSERT_GE(lines.size(), 200u);
-  // From the first shot on, how far each kind gets from where it was then.
-  const std::map<int, Pos> first = MonstersOf(lines[30]);
-  ASSERT_EQ(first.size(), size_t(kKinds)) << lines[30];
-  std::map<int, double> farthest;
-  for (size_t i = 30; i < lines.size(); ++i)
-    for (const auto& [typ, p] : MonstersOf(lines[i])) {
-      const Pos& a = first.at(typ);
-      const double d = std::abs(p.x - a.x) + std::abs(p.y - a.y) + std::abs(p.z - a.z);
-      farthest[typ] = std::max(farthest[typ], d);
+  ASSERT_EQ(MonstersOf(lines[30]).size(), size_t(kKinds)) << lines[30];
+
+  // The motion by the rules, not by one random stream: under three seeds, each kind on
+  // the ground stays where it was put for its first 1.5 s (75 steps, the time a monster
+  // settles before it picks a way), and every kind but the wizard has moved within 10 s. Small frames,
+  // one drawn in ten: the pictures are the run above.
+  const std::string motion = "userlevel e2e_monsters\nwait 500\nexpect monsters == 11\n";
+  std::ofstream(out + "motion.txt") << motion;
+  const int kGround[] = {0, 2, 5, 6, 8, 9, 10};  // spike, spider, mouse, goblin, frogs, wizard
+  constexpr int kWizard = 10;
+  int wizardWalked = 0;
+  for (int seed : {1, 2, 3}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string tr = out + "motion" + std::to_string(seed) + ".txt";
+    const std::string run = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin +
+                            "/pelmora-autoplay' --seed " + std::to_string(seed) +
+                            " --size 320x160 --draw-every 10 --trace '" + tr + "' '" + out + "motion.txt' > '" + out +
+                            "stdout.txt' 2> '" + out + "stderr.txt'";
+    const int st = std::system(run.c_str());
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << Read(out + "stderr.txt") << Read(out + "stdout.txt");
+    std::vector<std::string> steps;
+    std::istringstream in(Read(tr));
+    for (std::string l; std::getline(in, l);) steps.push_back(l);
+    ASSERT_GE(steps.size(), 500u);
+    const std::map<int, Pos> placed = MonstersOf(steps[0]);
+    ASSERT_EQ(placed.size(), size_t(kKinds)) << steps[0];
+    std::map<int, size_t> firstMove;
+    for (size_t i = 0; i < steps.size(); ++i)
+      for (const auto& [typ, p] : MonstersOf(steps[i])) {
+        const Pos& a = placed.at(typ);
+        const double d = std::abs(p.x - a.x) + std::abs(p.y - a.y) + std::abs(p.z - a.z);
+        if (d > 0.1 && !firstMove.count(typ)) firstMove[typ] = i;
+      }
+    for (int typ : kGround) {
+      if (firstMove.count(typ)) {
+        EXPECT_GE(firstMove[typ], 75u) << "type " << typ << " moved before it settled";
+      }
     }
-  for (int typ = 0; typ < kKinds; ++typ) EXPECT_GT(farthest[typ], 0.1) << "type " << typ << " never moved";
+    for (int typ = 0; typ < kKinds; ++typ) {
+      if (typ == kWizard) continue;
+      EXPECT_TRUE(firstMove.count(typ)) << "type " << typ << " never moved";
+    }
+    if (firstMove.count(kWizard)) ++wizardWalked;
+  }
+  // The wizard stands to cast whenever its dice say so, so in one run it may never walk.
+  EXPECT_GT(wizardWalked, 0) << "the wizard never walked under any seed";
 }
 
 }  // namespace

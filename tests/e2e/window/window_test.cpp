@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/event_injection.h"
 #include "platform/window.h"
 
@@ -55,6 +58,45 @@ TEST_F(WindowTest, TheDesktopPointerHidesOnlyWhenAsked) {
   window = platform::CreateSdlWindow(platform::WindowDesc{}, &error);
   ASSERT_NE(window, nullptr) << error;
   EXPECT_TRUE(window->CursorShown());
+}
+
+// The X keyboard focus as the display sees it, through the X library SDL already loaded
+// (0 is None: no window gets keys).
+unsigned long DisplayFocus() {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11) return ~0ul;
+  using Open = void* (*)(const char*);
+  using GetFocus = int (*)(void*, unsigned long*, int*);
+  using Close = int (*)(void*);
+  auto open = reinterpret_cast<Open>(dlsym(x11, "XOpenDisplay"));
+  auto get = reinterpret_cast<GetFocus>(dlsym(x11, "XGetInputFocus"));
+  auto close = reinterpret_cast<Close>(dlsym(x11, "XCloseDisplay"));
+  void* dpy = open ? open(nullptr) : nullptr;
+  if (!dpy || !get || !close) return ~0ul;
+  unsigned long focus = ~0ul;
+  int revert = 0;
+  get(dpy, &focus, &revert);
+  close(dpy);
+  return focus;
+}
+
+// A window that took the keyboard focus gives it back when it closes, so the next
+// program on the display (a game started after the autoplay driver) gets keys.
+TEST_F(WindowTest, ClosingTheWindowLeavesTheFocusToTheDesktop) {
+  platform::WindowDesc scripted;
+  scripted.scripted = true;
+  for (platform::WindowDesc desc : {platform::WindowDesc{}, scripted}) {
+    window.reset();
+    std::string error;
+    window = platform::CreateSdlWindow(desc, &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->Pump();
+    // Full screen on a display without a window manager: SDL focuses the window itself.
+    platform::SetCurrentWindowFullScreen(true, 1024, 768);
+    window->Pump();
+    window.reset();
+    EXPECT_NE(DisplayFocus(), 0ul) << "the focus is left at None";
+  }
 }
 
 TEST_F(WindowTest, PumpDeliversQueuedKeysAndKeepsTheirState) {

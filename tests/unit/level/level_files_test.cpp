@@ -1,15 +1,19 @@
 #include "game/level/level_files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 
 #include "game/core/error_log.h"
@@ -330,6 +334,29 @@ TEST_F(LevelFiles, BadNamesReadAndWriteNothing) {
 // A save that fails on any one of its five files (here a folder stands where the third
 // file's temporary copy goes, which stops root too) keeps the whole old level: no file of
 // the new one replaces its old counterpart, no temporary file is left, and it says so.
+// One field out of the grid at a time, each of the four at -1 and at 100: the record is
+// freed, the valid record beside it kept.
+TEST_F(LevelFiles, EachDoorFieldOutsideTheGridFreesItsRecord) {
+  SavedUserLevel("doors", 1, false);
+  for (int field = 0; field < 4; ++field)
+    for (int32_t bad : {-1, 100}) {
+      SCOPED_TRACE("field " + std::to_string(field) + " = " + std::to_string(bad));
+      int32_t v[2][4] = {{10, 5, 40, 6}, {20, 7, 30, 8}};
+      v[0][field] = bad;
+      std::string doo(320, '\0');
+      for (int rec = 0; rec < 2; ++rec)
+        for (int i = 0; i < 4; ++i)
+          for (int k = 0; k < 4; ++k) doo[size_t(rec * 16 + i * 4 + k)] = char(uint32_t(v[rec][i]) >> (8 * k));
+      Put("UserLevel/doors.doo", doo);
+      LevelState lv;
+      lv.bolUserLevel = true;
+      auto io = Io();
+      ASSERT_TRUE(load_level(lv, io, "userlevel\\doors").loaded);
+      EXPECT_EQ(lv.doortable[0], DoorRecord{});
+      EXPECT_EQ(lv.doortable[1], (DoorRecord{20, 7, 30, 8}));
+    }
+}
+
 TEST_F(LevelFiles, AFailedSaveKeepsTheWholeOldLevel) {
   SavedUserLevel("mine", 1, false);
   std::map<std::string, std::string> old;
@@ -384,6 +411,146 @@ TEST_F(LevelFiles, AFullDiskKeepsTheOldFileAndTheOldLevel) {
   for (const fs::path& folder : {dir, dir / "UserLevel"})
     for (auto& e : fs::directory_iterator(folder))
       EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// The save stopped at every step of its renames: by a kill (as a crash or a power cut
+// would), or by a rename that fails. The journal's own rename is step 0, the five files'
+// are steps 1-5, step 6 is the journal's removal. The next start finds the whole old
+// level or the whole new one, and nothing temporary is left.
+TEST_F(LevelFiles, ASaveStoppedBetweenItsRenamesIsFinishedOrUndoneAtTheNextStart) {
+  const char* exts[] = {".lev", ".le1", ".le3", ".doo", ".cfg"};
+  auto read_set = [&] {
+    std::map<std::string, std::string> m;
+    for (const char* ext : exts) m[ext] = Bytes(std::string("UserLevel/mine") + ext);
+    return m;
+  };
+  SavedUserLevel("mine", 2, false);
+  const auto fresh = read_set();
+  for (int stop = 0; stop <= 6; ++stop)
+    for (bool kill : {true, false}) {
+      if (!kill && (stop == 0 || stop == 6)) continue;  // a failing journal write is the failed-save case
+      SCOPED_TRACE(std::string(kill ? "killed" : "failed") + " at step " + std::to_string(stop));
+      SavedUserLevel("mine", 1, false);
+      const auto old = read_set();
+      auto stopper = [stop, kill] {
+        auto calls = std::make_shared<int>(0);
+        platform::CurrentFileCalls().rename = [calls, stop, kill](const char* from, const char* to) {
+          if ((*calls)++ == stop) {
+            if (kill) ::raise(SIGKILL);
+            errno = EIO;
+            return -1;
+          }
+          return ::rename(from, to);
+        };
+        platform::CurrentFileCalls().unlink = [stop](const char* path) {
+          if (stop == 6 && std::string(path).find("Pelmora.journal") != std::string::npos) ::raise(SIGKILL);
+          return ::unlink(path);
+        };
+      };
+      LevelState lv;
+      Pattern(lv, 2);
+      if (kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          stopper();
+          auto io = Io();
+          save_level(lv, io, user_level_name("mine"));
+          ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save never reached the step";
+      } else {
+        stopper();
+        auto io = Io();
+        const bool saved = save_level(lv, io, user_level_name("mine")).loaded;
+        platform::ResetFileCalls();
+        EXPECT_FALSE(saved);
+      }
+      // The next start.
+      platform::FileSystem next(dir.string());
+      const auto recovery = next.FinishInterruptedSave();
+      next.RemoveStaleTemporaries();
+      EXPECT_EQ(recovery, stop == 0 ? platform::FileSystem::Recovery::Nothing : platform::FileSystem::Recovery::Finished);
+      EXPECT_EQ(read_set(), stop == 0 ? old : fresh) << "a mix of old and new files";
+      for (const fs::path& folder : {dir, dir / "UserLevel"})
+        for (auto& e : fs::directory_iterator(folder)) {
+          const std::string name = e.path().filename().string();
+          EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+          EXPECT_EQ(name.find("journal"), std::string::npos) << name;
+        }
+    }
+}
+
+// Another copy of the game saving in the same folder: its journal and temporary files are
+// its own until it ends, and a start leaves them alone.
+TEST_F(LevelFiles, AJournalOfARunningProcessIsLeftAlone) {
+  SavedUserLevel("mine", 1, false);
+  const std::string live = std::to_string(::getppid());
+  Put("UserLevel/mine.lev.tmp" + live, "the other copy's new layer");
+  Put("Pelmora.journal." + live, "UserLevel/mine.lev.tmp" + live + "\tUserLevel/mine.lev\nend\n");
+  const std::string before = Bytes("UserLevel/mine.lev");
+  EXPECT_EQ(files->FinishInterruptedSave(), platform::FileSystem::Recovery::Nothing);
+  files->RemoveStaleTemporaries();
+  EXPECT_EQ(Bytes("UserLevel/mine.lev"), before);
+  EXPECT_TRUE(fs::exists(dir / ("Pelmora.journal." + live)));
+  EXPECT_TRUE(fs::exists(dir / ("UserLevel/mine.lev.tmp" + live)));
+}
+
+// Every temporary file is on disk before it is renamed over the old one: without the sync,
+// a power cut after the rename can leave an empty file where the old one was.
+TEST_F(LevelFiles, EveryTemporaryFileIsSyncedBeforeItsRename) {
+  std::map<int, std::string> open;
+  std::set<std::string> synced;
+  std::vector<std::string> unsynced;
+  size_t renames = 0;
+  platform::FileCalls& sys = platform::CurrentFileCalls();
+  sys.open = [&](const char* path, int flags, int mode) {
+    const int fd = ::open(path, flags, mode);
+    if (fd >= 0) open[fd] = path;
+    return fd;
+  };
+  sys.fsync = [&](int fd) {
+    synced.insert(open[fd]);
+    return ::fsync(fd);
+  };
+  sys.write = [&](int fd, const void* data, size_t size) {
+    synced.erase(open[fd]);  // a write after the sync is not on disk
+    return long(::write(fd, data, size));
+  };
+  sys.rename = [&](const char* from, const char* to) {
+    ++renames;
+    if (!synced.count(from)) unsynced.push_back(from);
+    return ::rename(from, to);
+  };
+  const std::string text = "one file";
+  const bool one = files->WriteFileAtomic("Single.txt", text.data(), text.size());
+  LevelState lv;
+  Pattern(lv, 3);
+  auto io = Io();
+  const bool set = save_level(lv, io, user_level_name("synced")).loaded;
+  platform::ResetFileCalls();
+  EXPECT_TRUE(one);
+  EXPECT_TRUE(set);
+  EXPECT_EQ(renames, 7u) << "one file, the journal and the level's five";
+  EXPECT_TRUE(unsynced.empty()) << unsynced.front() << " renamed before it was synced";
+}
+
+// What killed writes leave behind goes at the next start; a write of a process that still
+// runs (another copy of the game) is left alone.
+TEST_F(LevelFiles, StaleTemporaryFilesAreRemovedAtTheNextStart) {
+  Put("Pelmora.HSC.tmp999999", "half");
+  Put("UserLevel/mine.lev.tmp4194300", "half");
+  Put("UserLevel/mine.lev.tmp" + std::to_string(::getppid()), "a live writer's");
+  Put("UserLevel/notes.tmp", "not ours");
+  Put("UserLevel/mine.tmp12x", "not ours");
+  EXPECT_EQ(files->RemoveStaleTemporaries(), 2u);
+  EXPECT_FALSE(fs::exists(dir / "Pelmora.HSC.tmp999999"));
+  EXPECT_FALSE(fs::exists(dir / "UserLevel/mine.lev.tmp4194300"));
+  EXPECT_TRUE(fs::exists(dir / ("UserLevel/mine.lev.tmp" + std::to_string(::getppid()))));
+  EXPECT_TRUE(fs::exists(dir / "UserLevel/notes.tmp"));
+  EXPECT_TRUE(fs::exists(dir / "UserLevel/mine.tmp12x"));
 }
 
 TEST_F(LevelFiles, DerivedValuesAfterLoad) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "engine/g2_xfile_reader.h"
 #include "meshx_support.h"
@@ -149,14 +150,43 @@ TEST(BinaryEncoding, TruncationAnywhereFailsCleanly) {
   // Every prefix must either fail with a reason or (at object boundaries) load; never crash.
   int failed = 0;
   for (size_t n = 0; n < full.size(); ++n) {
+    // Each prefix in a heap block of exactly its size, so a read past the cut is a read
+    // past the block, which the sanitizer build reports.
+    std::unique_ptr<uint8_t[]> cut(new uint8_t[n ? n : 1]);
+    std::memcpy(cut.get(), full.data(), n);
     TG2MeshLoaderX loader(nullptr);
-    bool ok = G2ResOk(loader.LoadStream(reinterpret_cast<const uint8_t*>(full.data()), n, "cut.x"));
+    bool ok = G2ResOk(loader.LoadStream(cut.get(), n, "cut.x"));
     if (!ok) {
       ++failed;
       EXPECT_FALSE(loader.Error().empty()) << n;
     }
   }
   EXPECT_GT(failed, int(full.size()) - 10);
+}
+
+// A name or string whose length runs past the bytes left, by one byte and by far, in a
+// block of exactly the file's size.
+TEST(BinaryEncoding, NamesLongerThanTheBytesLeftFailCleanly) {
+  struct Case {
+    const char* what;
+    uint16_t token;
+    uint32_t claimed;  // with 3 bytes behind the length
+  } cases[] = {{"name one byte over", 1, 4}, {"name far over", 1, 0x7fffffff}, {"string one byte over", 2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TokenWriter w(false);
+    w.Template("Header");
+    std::string bytes = w.Bytes();
+    bytes += char(c.token & 0xff);
+    bytes += char(c.token >> 8);
+    for (int i = 0; i < 4; ++i) bytes += char((c.claimed >> (8 * i)) & 0xff);
+    bytes += "abc";
+    std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size()]);
+    std::memcpy(exact.get(), bytes.data(), bytes.size());
+    TG2MeshLoaderX loader(nullptr);
+    EXPECT_FALSE(G2ResOk(loader.LoadStream(exact.get(), bytes.size(), "long.x")));
+    EXPECT_NE(loader.Error().find("past the end"), std::string::npos) << loader.Error();
+  }
 }
 
 TEST(BinaryEncoding, ListCountsAreCheckedAgainstTheBytesLeft) {

@@ -153,6 +153,30 @@ Frame Root { )" + kIdentity + R"(
   EXPECT_EQ(skin.Vertices[3].Weights[0].Weight, 1.0f);
 }
 
+// One corner shared by three faces, each face with a normal of its own: the corner's second
+// copy is linked from inside the list of copies, which grows while it is linked. The file
+// is also a seed of the ".x" fuzz target.
+TEST(LoaderX, ACornerWithThreeNormalsGetsTwoCopies) {
+  std::string file;
+  ASSERT_TRUE(ReadFile(std::string(PELMORA_SOURCE_DIR) + "/tests/fuzz/corpus/meshx/three_normals.x", file));
+  Loaded r = LoadBytes(file);
+  ASSERT_TRUE(r.ok) << r.error;
+  const auto& g = r.data.Geoms[0];
+  // Face 0 keeps vertices 0-2; face 1 copies 0 and 2 (4, 5); face 2 copies 0, 3 and 1 (6-8).
+  ASSERT_EQ(g.VCount(), 9u);
+  ASSERT_EQ(g.Faces.size(), 3u);
+  EXPECT_EQ(g.Faces[1].Indices[0], 4u);
+  EXPECT_EQ(g.Faces[1].Indices[1], 5u);
+  EXPECT_EQ(g.Faces[1].Indices[2], 3u);
+  EXPECT_EQ(g.Faces[2].Indices[0], 6u);
+  EXPECT_EQ(g.Faces[2].Indices[1], 7u);
+  EXPECT_EQ(g.Faces[2].Indices[2], 8u);
+  for (uint32_t v : {0u, 4u, 6u}) EXPECT_EQ(g.Vertices[v].Position, TG2Vec3(0, 0, 0)) << v;
+  EXPECT_EQ(g.Vertices[0].Normal, TG2Vec3(0, 0, 1));
+  EXPECT_EQ(g.Vertices[4].Normal, TG2Vec3(1, 0, 0));
+  EXPECT_EQ(g.Vertices[6].Normal, TG2Vec3(0, 1, 0));
+}
+
 // Keys at 4800 and 9600 ticks with 4800 ticks per second: frames 0 and 30, frame 15 halfway.
 TEST(LoaderX, KeyTimesBecomeFramesAtThirtyPerSecond) {
   TG2Quat q1 = G2QuatRotationAxis({0, 1, 0}, 1.2f);

@@ -164,6 +164,27 @@ TEST_F(PlayerAnim, Rockets) {
   }
 }
 
+// The trigger pulled while standing with no bullets: one empty click, no draw, no shot.
+TEST_F(PlayerAnim, FireWithoutBulletsOnlyClicks) {
+  for (bool rifle : {false, true}) {
+    SCOPED_TRACE(rifle ? "rifle" : "pistol");
+    shots.clear();
+    fx->sounds.clear();
+    Set(Stehen, rechts);
+    game->progress.nammo = 0;
+    game->progress.bolgewehr = rifle;
+    input.keys = {KFire};
+    Run(1);
+    input.keys = {};
+    Run(60);
+    EXPECT_EQ(statuses, (std::vector<TStatus>{Stehen}));
+    EXPECT_EQ(player->status, Stehen);
+    EXPECT_TRUE(shots.empty());
+    EXPECT_EQ(std::count(fx->sounds.begin(), fx->sounds.end(), SfxEmptyClick), 1);
+    EXPECT_EQ(game->progress.nammo, 0);
+  }
+}
+
 TEST_F(PlayerAnim, FireTwoWithoutRocketsOnlyClicks) {
   game->progress.nrockets = 0;
   input.keys = {KFire2};

@@ -136,6 +136,21 @@ TEST_F(SceneLights, TheChallengeLightsTheRecordsAtSixTheBonusLevelDoesNot) {
   EXPECT_TRUE(Lights().DeviceLightEnabled(1));
   EXPECT_FLOAT_EQ(game->scenelights.lightsources[1].y, 0);  // stored at (i, 0, j)
   EXPECT_FLOAT_EQ(game->scenelights.lightsources[1].z, 10);
+
+  // A source at exactly 6, inside both scans (a point as far from the cell as the scan
+  // measures it, in the same float arithmetic): the challenge lights it, the bonus level not.
+  game->level.levelbonus.clear();
+  game->level.levelbonus.set(14, 14, 212);
+  const float x = 14.0f - 4.4f;
+  float z = 14.0f - 4.08f;
+  for (int k = 0; k < 100000 && std::hypot(x - 14.0f, z - 14.0f) != 6.0f; ++k) z = std::nextafter(z, 14.0f);
+  ASSERT_EQ(std::hypot(x - 14.0f, z - 14.0f), 6.0f);
+  set_challengelights(*game, x, z);
+  ASSERT_FLOAT_EQ(game->scenelights.lightsources[1].distance, 6.0f) << "the challenge's scan finds it";
+  EXPECT_TRUE(Lights().DeviceLightEnabled(1));
+  set_bonuslights(*game, x, z);
+  ASSERT_FLOAT_EQ(game->scenelights.lightsources[1].distance, 6.0f) << "the bonus level's scan finds it";
+  EXPECT_FALSE(Lights().DeviceLightEnabled(1));
 }
 
 TEST_F(SceneLights, WithoutAPlayerTheLampStandsAtTheMenuFocus) {

@@ -104,6 +104,24 @@ TEST_F(LocalScores_, StartUpFillsTheTableTheScoreCheckSees) {
   }
 }
 
+// A file of the wrong size is refused and replaced by the built-in table; its bytes stay
+// beside it, and the log says where.
+TEST_F(LocalScores_, ARefusedFileIsKeptAsBadBeforeItIsReplaced) {
+  for (size_t size : {size_t(1441), size_t(1439), size_t(1)}) {
+    SCOPED_TRACE(size);
+    fs::remove(dir / "Pelmora.HSC.bad");
+    fs::remove(dir / "Errorlog.txt");
+    auto b = encode_scoretable(Stored());
+    b.resize(size, 0x5a);
+    WriteBytes(File(), b);
+    game->files.InvalidateCache();
+    game->hooks.load_local_scores();
+    EXPECT_EQ(ReadBytes(dir / "Pelmora.HSC.bad"), b);
+    EXPECT_TRUE(ErrorLogged("Kept the refused scores as Pelmora.HSC.bad"));
+    EXPECT_EQ(ReadBytes(File()), encode_scoretable(builtin_scoretable()));
+  }
+}
+
 TEST_F(LocalScores_, ARunningScoreReachingAStoredPlaceIsAnnounced) {
   WriteBytes(File(), encode_scoretable(Stored()));
   game->files.InvalidateCache();

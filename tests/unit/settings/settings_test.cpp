@@ -79,6 +79,22 @@ TEST_F(SettingsFolder, DefaultsWithoutFilesAndNothingCreated) {
   EXPECT_FALSE(fs::exists(dir / "Errorlog.txt"));
 }
 
+// A "Game.ini" that is there but cannot be read starts the game on the defaults, full
+// screen among them; the log says so once.
+TEST_F(SettingsFolder, AnUnreadableGameIniIsLoggedOnce) {
+  fs::create_directories(dir / "iNI" / "Game.ini");  // reading a folder fails even as root
+  files->InvalidateCache();
+  Settings s;
+  load_settings(s, *files, *log);
+  EXPECT_TRUE(s.Fullscreen);
+  EXPECT_TRUE(Logged("Error reading Game.ini"));
+  fs::remove(dir / "iNI" / "Game.ini");
+  fs::remove(dir / "Errorlog.txt");
+  files->InvalidateCache();
+  load_settings(s, *files, *log);
+  EXPECT_FALSE(Logged("Error reading Game.ini")) << "a missing file is the first run, not a fault";
+}
+
 TEST_F(SettingsFolder, EveryKeyReadFromMixedCaseFiles) {
   Put("iNI/GAME.ini", kGameIni);
   Put("iNI/monster.INI", "[1]\r\nWalk=15\r\nAnim=5\r\n[11]\r\nWalk=x\r\nAnim=20\r\n");

@@ -186,6 +186,27 @@ TEST_F(GameSoundTest, MusicTracksFallBackAndLoop) {
   EXPECT_EQ(device->plays.size(), 1u);
 }
 
+// A track the game cannot play leaves one line in the log, however often it is asked for.
+TEST_F(GameSoundTest, MusicThatCannotPlayIsLoggedOncePerFile) {
+  Put("Musix/Broken.ogg", "not a sound at all");
+  Put("Musix/Musix.ini", "[Pelmora2]\r\nLevel1=Broken.ogg\r\nLevel3=Gone.ogg\r\nGameOver=..\\Ini\\Game.ini\r\n");
+  Start();
+  for (int round = 0; round < 2; ++round) {
+    sound->load_music("Level1", 0);
+    sound->load_music("Level3", 0);
+    sound->load_music("GameOver", 0);
+  }
+  const std::string log = Get("Errorlog.txt");
+  for (const char* line : {"Music file not playable: Musix\\Broken.ogg", "Music file missing: Gone.ogg",
+                           "Music file refused: ..\\Ini\\Game.ini"}) {
+    const size_t at = log.find(line);
+    EXPECT_NE(at, std::string::npos) << line << " in\n" << log;
+    if (at != std::string::npos) {
+      EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "twice: " << line;
+    }
+  }
+}
+
 TEST_F(GameSoundTest, CutsceneVolumesComeFromVolumeIni) {
   Put("Ini/Volume.ini", "[Pelmora2]\r\nloud.wav=80\r\nempty.wav=\r\nbad.wav=x\r\n");
   settings.VolSound = 50;
