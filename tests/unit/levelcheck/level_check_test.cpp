@@ -239,7 +239,8 @@ TEST(LevelCheck, TheCampaignLevelsPass) {
       EXPECT_GT(r.reachedCells, 150) << base;
       ++checked;
     }
-  EXPECT_GE(checked, 5);
-  for (int place = 1; place <= 5; ++place)
-    EXPECT_TRUE(files.Exists(campaign_level_name(1, place) + ".lev")) << "world 1, place " << place;
+  EXPECT_EQ(checked, 40);
+  for (int world = 1; world <= 8; ++world)
+    for (int place = 1; place <= 5; ++place)
+      EXPECT_TRUE(files.Exists(campaign_level_name(world, place) + ".lev")) << "world " << world << ", place " << place;
 }
