@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/level/level_check.h"
+
+// pelmora-bot plays a level from its files to the tally with no script, and gives up on a
+// level whose exit is walled off, as the checker refuses it.
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+int RunBot(const std::string& args, const std::string& log) {
+  const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + std::string(PELMORA_BIN_DIR) +
+                          "/pelmora-bot' " + args + " > '" + log + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Bot, FinishesTomb01_3ToTheTallyAliveAndRecordsTheRun) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
+  const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/bot/";
+  fs::create_directories(out);
+  const std::string log = out + "tomb01-3.out", rec = out + "tomb01-3.rec";
+  fs::remove(rec);
+  EXPECT_EQ(RunBot("--seed 1 --record '" + rec + "' 'Level\\tomb01-3'", log), 0) << Read(log);
+  const std::string r = Read(log);
+  EXPECT_NE(r.find("\"finished\":true"), std::string::npos) << r;
+  EXPECT_NE(r.find("\"state\":\"StateBonusTally\",\"world\":1,\"level\":3,"), std::string::npos) << r;
+  EXPECT_NE(r.find("\"rune\":true"), std::string::npos) << r;
+  EXPECT_EQ(r.find("\"hearts\":0,"), std::string::npos) << r;
+  EXPECT_TRUE(fs::exists(rec));
+}
+
+// Tomb01-1 with a wall beside its exit: the checker refuses it and the bot stops, naming
+// where it stood and where it could not get to.
+TEST(Bot, GivesUpOnAWalledOffExit) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
+  const std::string bin = PELMORA_BIN_DIR;
+  for (const char* ext : {".lev", ".le1", ".le3", ".doo", ".cfg"})
+    fs::copy_file(bin + "/Level/tomb01-1" + ext, bin + "/userlevel/bot_walled" + ext, fs::copy_options::overwrite_existing);
+  {
+    // The exit is at (3, 2), reached only from its right: wall (4, 2) (byte x * 100 + y).
+    std::fstream lev(bin + "/userlevel/bot_walled.lev", std::ios::in | std::ios::out | std::ios::binary);
+    lev.seekp(4 * 100 + 2);
+    lev.put(char(200));
+  }
+  const levelcheck::Report check = levelcheck::CheckLevelFiles(bin, "userlevel\\bot_walled", 1, 1);
+  ASSERT_FALSE(check.ok());
+  EXPECT_NE(check.Text().find("reach"), std::string::npos) << check.Text();
+
+  const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/bot/";
+  fs::create_directories(out);
+  const std::string log = out + "walled.out";
+  EXPECT_EQ(RunBot("'userlevel\\bot_walled'", log), 1) << Read(log);
+  const std::string r = Read(log);
+  EXPECT_NE(r.find("\"finished\":false"), std::string::npos) << r;
+  EXPECT_NE(r.find("no way from"), std::string::npos) << r;
+  for (const char* ext : {".lev", ".le1", ".le3", ".doo", ".cfg"}) fs::remove(bin + "/userlevel/bot_walled" + ext);
+}
+
+}  // namespace
