@@ -58,6 +58,8 @@ Plan Search(const LevelState& lv, const GridLayer& m, int sx, int sy) {
     q.pop_front();
     const int x = id / kN, y = id % kN;
     const uint8_t c = m.at(x, y);
+    // A shrine opens the shop and leaving it sets him back: never a way through.
+    if (m.at(x, y - 1) == tile::kLevelUp && id != Id(sx, sy)) continue;
     for (int dx : {-1, 1}) {
       const uint8_t lower = dx < 0 ? 216 : 214;
       const Move mv = dx < 0 ? Left : Right;
@@ -136,11 +138,17 @@ BotSteer LevelBot::Steer(Game& game) {
   k.down = mv == Down || mv == Door;
   // A monster ahead in his row: he stops, shoots (facing the way he walked) and waits for
   // it to fall before walking on.
+  // The shot leaves only once he has drawn and aimed; he stands until it has gone and he
+  // is back on his feet.
   if (m_ShootPhase > 0) {
     --m_ShootPhase;
-    BotSteer hold;
-    hold.fire = m_ShootPhase == kShootSteps - 12;
-    return hold;
+    const bool shot = f.ammo < m_AmmoBefore;
+    if (!(shot && f.anim == "Stehen")) {
+      BotSteer hold;
+      hold.fire = m_ShootPhase == kShootSteps - 4;
+      return hold;
+    }
+    m_ShootPhase = 0;
   }
   if ((k.left || k.right) && f.ammo > 0 && (f.anim == "Gehen" || f.anim == "Stehen" || f.anim == "losGehen")) {
     const double dir = k.right ? 1 : -1;
@@ -148,6 +156,7 @@ BotSteer LevelBot::Steer(Game& game) {
       const double dx = (mon.x - f.x) * dir;
       if (std::fabs(mon.y - f.y) < 0.6 && dx > 0.5 && dx < 3.5) {
         m_ShootPhase = kShootSteps;
+        m_AmmoBefore = f.ammo;
         BotSteer hold;
         return hold;
       }

@@ -24,8 +24,9 @@ public:
 private:
   int m_LastX = -1, m_LastY = -1;
   int m_StillSteps = 0;
-  static constexpr int kShootSteps = 90;
+  static constexpr int kShootSteps = 240;
   int m_ShootPhase = 0;  // steps left of a stop-and-shoot
+  int m_AmmoBefore = 0;
   std::string m_Reason;
 };
 

@@ -335,17 +335,21 @@ private:
         const int64_t target = m_Steps + c.within;
         int noPath = 0;
         bool escape = false;
+        int inShop = 0;
         auto playing = [&] { return g.flow.nstate == StateAction || g.flow.nstate == StateMap || g.flow.nstate == StateLevelUp; };
         for (int64_t guard = 0; playing() && m_Steps < target && !m_Ended && guard < 2 * c.within + 100; ++guard) {
           if (g.flow.nstate != StateAction) {
             // The map closes by itself; the shop on a shrine is left with Escape.
             for (int i = 0; i < 5; ++i) press(i, false);
-            // The shop takes Escape held once it has been open a second.
-            if (g.flow.nstate == StateLevelUp && !escape) Inject(KeyEvent(1, true)), escape = true;
+            // The shop is left with Escape once it has been open a second.
+            ++inShop;
+            if (g.flow.nstate == StateLevelUp && inShop % 80 == 60) Inject(KeyEvent(1, true)), escape = true;
+            else if (escape) Inject(KeyEvent(1, false)), escape = false;
             Tick();
-            if (escape && g.flow.nstate != StateLevelUp) Inject(KeyEvent(1, false)), escape = false;
             continue;
           }
+          if (escape) Inject(KeyEvent(1, false)), escape = false;
+          inShop = 0;
           const BotSteer st = bot.Steer(g);
           noPath = st.noPath ? noPath + 1 : 0;
           if (noPath > 500) break;
