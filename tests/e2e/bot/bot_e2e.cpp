@@ -29,20 +29,36 @@ int RunBot(const std::string& args, const std::string& log) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(Bot, FinishesTomb01_3ToTheTallyAliveAndRecordsTheRun) {
+// The levels the bot finishes today, each to the tally alive with what its gate asked for.
+class BotFinishes : public testing::TestWithParam<const char*> {};
+
+TEST_P(BotFinishes, ToTheTallyAliveAndRecordsTheRun) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
+  const std::string name = GetParam();
+  const int world = name[5] - '0', place = name[7] - '0';
   const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/bot/";
   fs::create_directories(out);
-  const std::string log = out + "tomb01-3.out", rec = out + "tomb01-3.rec";
+  const std::string log = out + name + ".out", rec = out + name + ".rec";
   fs::remove(rec);
-  EXPECT_EQ(RunBot("--seed 1 --record '" + rec + "' 'Level\\tomb01-3'", log), 0) << Read(log);
+  EXPECT_EQ(RunBot("--seed 1 --record '" + rec + "' 'Level\\" + name + "'", log), 0) << Read(log);
   const std::string r = Read(log);
   EXPECT_NE(r.find("\"finished\":true"), std::string::npos) << r;
-  EXPECT_NE(r.find("\"state\":\"StateBonusTally\",\"world\":1,\"level\":3,"), std::string::npos) << r;
-  EXPECT_NE(r.find("\"rune\":true"), std::string::npos) << r;
+  EXPECT_NE(r.find("\"state\":\"StateBonusTally\",\"world\":" + std::to_string(world) +
+                   ",\"level\":" + std::to_string((world - 1) * 5 + place) + ","),
+            std::string::npos)
+      << r;
+  EXPECT_NE(r.find(place == 3 ? "\"rune\":true" : "\"key\":true"), std::string::npos) << r;
   EXPECT_EQ(r.find("\"hearts\":0,"), std::string::npos) << r;
   EXPECT_TRUE(fs::exists(rec));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, BotFinishes,
+                         testing::Values("tomb01-1", "tomb01-2", "tomb01-3", "tomb02-1", "tomb02-5"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           n[6] = '_';
+                           return n;
+                         });
 
 // Tomb01-1 with a wall beside its exit: the checker refuses it and the bot stops, naming
 // where it stood and where it could not get to.
