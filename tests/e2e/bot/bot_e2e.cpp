@@ -88,3 +88,32 @@ TEST(Bot, GivesUpOnAWalledOffExit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot's recording of tomb01-3, played back by the driver under the same script line:
+// the keys come from the recording alone (the bot's own are not let in) and the run ends on
+// the same final line, every field equal.
+TEST(Bot, ItsRecordingReplaysToTheSameEnd) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
+  const std::string bin = PELMORA_BIN_DIR;
+  const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/bot/replay/";
+  fs::create_directories(out);
+  const std::string rec = out + "tomb01-3.rec", log = out + "bot.out", replay = out + "replay.out";
+  ASSERT_EQ(RunBot("--record '" + rec + "' 'Level\\tomb01-3'", log), 0) << Read(log);
+  const std::string r = Read(log);
+  const size_t at = r.find(",\"end\":");
+  ASSERT_NE(at, std::string::npos) << r;
+  const std::string end = r.substr(at + 7, r.rfind('}') - at - 7);
+  std::ofstream(out + "script.txt") << "level 1 3\nwait 60\nbot within 40000\n";
+  const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --draw-every 50 --replay '" +
+                          rec + "' '" + out + "script.txt' > '" + replay + "' 2>/dev/null";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string again = Read(replay);
+  while (!again.empty() && (again.back() == '\n' || again.back() == '\r')) again.pop_back();
+  EXPECT_NE(end.find("\"state\":\"StateBonusTally\""), std::string::npos) << end;
+  EXPECT_EQ(again, end);
+}
+
+}  // namespace
