@@ -83,6 +83,9 @@ public:
       m_Queue.pop_front();
       const int x = p.x, y = p.y;
       const uint8_t c = m_M.at(x, y);
+      // Standing on a shrine opens the shop, and leaving it sets the hero back the way he
+      // came: a shrine ends a walk, nobody crosses it.
+      if (m_M.at(x, y - 1) == tile::kLevelUp) continue;
       for (int dx : {-1, 1}) {
         // Walking downhill across a staircase's top takes him down it: the game gives him
         // no way to cross that row as floor, so nor does the search.

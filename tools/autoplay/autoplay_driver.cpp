@@ -21,6 +21,7 @@
 #include "platform/gpu_device.h"
 #include "platform/image_io.h"
 #include "platform/key_codes.h"
+#include "tools/autoplay/autoplay_bot.h"
 #include "tools/autoplay/autoplay_fields.h"
 #include "tools/autoplay/autoplay_steer.h"
 #include "tools/autoplay/autoplay_script.h"
@@ -318,6 +319,53 @@ private:
         press(right, false, keys.right);
         press(fire, false, keys.fire);
         Tick();
+        return 0;
+      }
+      case Command::Bot: {
+        // The level bot: every step it reads the hero's cell and the monsters near him and
+        // chooses the keys, until the level is left (the tally, game over) or the steps run
+        // out. The script's next line says whether that was what it wanted.
+        const KeyBindings keys;
+        bool held[5] = {false, false, false, false, false};
+        const int dik[5] = {keys.left, keys.right, keys.up, keys.down, keys.fire};
+        auto press = [&](int i, bool want) {
+          if (held[i] == want) return;
+          Inject(KeyEvent(uint8_t(dik[i]), want));
+          held[i] = want;
+        };
+        LevelBot bot;
+        const int64_t target = m_Steps + c.within;
+        int noPath = 0;
+        bool escape = false;
+        int inShop = 0;
+        auto playing = [&] { return g.flow.nstate == StateAction || g.flow.nstate == StateMap || g.flow.nstate == StateLevelUp; };
+        for (int64_t guard = 0; playing() && m_Steps < target && !m_Ended && guard < 2 * c.within + 100; ++guard) {
+          if (g.flow.nstate != StateAction) {
+            // The map closes by itself; the shop on a shrine is left with Escape.
+            for (int i = 0; i < 5; ++i) press(i, false);
+            // The shop is left with Escape once it has been open a second.
+            ++inShop;
+            if (g.flow.nstate == StateLevelUp && inShop % 80 == 60) Inject(KeyEvent(1, true)), escape = true;
+            else if (escape) Inject(KeyEvent(1, false)), escape = false;
+            Tick();
+            continue;
+          }
+          if (escape) Inject(KeyEvent(1, false)), escape = false;
+          inShop = 0;
+          const BotSteer st = bot.Steer(g);
+          noPath = st.noPath ? noPath + 1 : 0;
+          if (noPath > 500) break;
+          press(0, st.left);
+          press(1, st.right);
+          press(2, st.up);
+          press(3, st.down);
+          press(4, st.fire && !held[4]);
+          Tick();
+        }
+        for (int i = 0; i < 5; ++i) press(i, false);
+        if (escape) Inject(KeyEvent(1, false));
+        Tick();
+        if (!bot.Reason().empty()) m_Err << "pelmora-autoplay: bot: " << bot.Reason() << "\n";
         return 0;
       }
       case Command::UntilCell: {

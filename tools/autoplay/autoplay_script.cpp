@@ -208,6 +208,15 @@ bool parse_script(const std::string& text, const KeyBindings& keys, std::vector<
       } else if (args.size() != at) {
         return fail("challenge [seek] [until FIELD OP VALUE] [within N]");
       }
+    } else if (word == "bot") {
+      // Plays the current level to its exit, closed-loop (the level bot).
+      c.kind = Command::Bot;
+      c.within = 30000;
+      if (args.size() == 2 && args[0] == "within") {
+        if (!n(1, c.within) || c.within < 0) return fail("within N");
+      } else if (!args.empty()) {
+        return fail("bot [within N]");
+      }
     } else if (word == "online") {
       // Ticks until every online request has its answer (at most N seconds of wall clock).
       c.kind = Command::Online;

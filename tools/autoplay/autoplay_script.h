@@ -9,7 +9,7 @@ enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
 
 // One script line.
 struct Command {
-  enum Kind { Menu, Level, UserLevel, Scene, Hold, Release, Tap, Click, Type, Wait, Until, UntilCell, Seed, Shot, Expect, Challenge, Set, Online, Pad } kind;
+  enum Kind { Menu, Level, UserLevel, Scene, Hold, Release, Tap, Click, Type, Wait, Until, UntilCell, Seed, Shot, Expect, Challenge, Set, Online, Pad, Bot } kind;
   int line = 0;              // 1-based line in the script
   std::string text;          // user level name, text to type, file, field, state name, pad action
   int32_t a = 0, b = 0;      // world/level, key scan code, click x/y, steps, state, cell, seed

@@ -64,7 +64,7 @@ void GenerateAll(ContentTree& tree, std::vector<StageTime>* stageSeconds) {
   stage("monsters", [&] { WriteMonsters(tree); });
   stage("sounds", [&] { WriteSounds(tree); });
   stage("music", [&] { WriteMusic(tree); });
-  stage("levels", [&] { WriteWorld1Levels(tree); });
+  stage("levels", [&] { WriteCampaignLevels(tree); });
   stage("cutscenes", [&] { WriteCutscenes(tree); });
 }
 

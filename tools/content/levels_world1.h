@@ -39,8 +39,10 @@ struct LevelDesign {
 // unknown character, a door digit not used exactly twice) fails the run.
 void WriteDesignedLevel(ContentTree& tree, const LevelDesign& design);
 
-// The five levels of world 1.
+// The five levels of world 1, and the thirty-five of worlds 2 to 8 (levels_worlds2_8.cpp).
 const std::vector<LevelDesign>& World1Levels();
-void WriteWorld1Levels(ContentTree& tree);
+const std::vector<LevelDesign>& LaterWorldLevels();
+// Writes all forty.
+void WriteCampaignLevels(ContentTree& tree);
 
 }  // namespace content

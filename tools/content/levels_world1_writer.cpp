@@ -107,8 +107,9 @@ void WriteDesignedLevel(ContentTree& tree, const LevelDesign& d) {
   tree.WriteText(d.base + ".cfg", "[]\r\nEnvironment:=" + std::to_string(d.world) + "\r\nNextLevel:=\r\n");
 }
 
-void WriteWorld1Levels(ContentTree& tree) {
+void WriteCampaignLevels(ContentTree& tree) {
   for (const LevelDesign& d : World1Levels()) WriteDesignedLevel(tree, d);
+  for (const LevelDesign& d : LaterWorldLevels()) WriteDesignedLevel(tree, d);
 }
 
 }  // namespace content

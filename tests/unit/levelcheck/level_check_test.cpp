@@ -72,9 +72,10 @@ TEST(LevelCheck, TheIntactTombPasses) {
   EXPECT_TRUE(r.ok()) << Describe(r);
   // Both floors, the rope between them, nothing outside.
   EXPECT_EQ(r.reachedCells, 14 + 14 + 1);
-  // A shrine set into the upper floor, under the walkway: the hero stands on it.
+  // A shrine set into the upper floor at its far end, past the rope: the hero stands on
+  // it, and nothing lies beyond it.
   LevelState lv = Build(kTomb);
-  lv.levelmitte.set(5, 3, 229);
+  lv.levelmitte.set(14, 3, 229);
   r = CheckLevel(lv, 1);
   EXPECT_TRUE(r.ok()) << Describe(r);
 }
@@ -129,6 +130,8 @@ TEST(LevelCheck, EachBrokenRuleFailsNamingTheCell) {
       {"wall beyond the measured area", [](LevelState& lv) { lv.levelhinten.set(95, 3, 200); }, 1, "frame", 95, 3},
       {"a shrine in the walkway, a wall below and the ceiling above",
        [](LevelState& lv) { lv.levelmitte.set(5, 4, 229); }, 1, "shrine", 5, 4},
+      {"a shrine on the only way: the shop sets the hero back the way he came",
+       [](LevelState& lv) { lv.levelmitte.set(5, 3, 229); }, 1, "gate", 12, 2},
       {"edited marker", [](LevelState& lv) { lv.levelvorne.set(99, 99, 99); }, 1, "edited", 99, 99},
   };
   for (const Case& c : cases) {
@@ -239,7 +242,8 @@ TEST(LevelCheck, TheCampaignLevelsPass) {
       EXPECT_GT(r.reachedCells, 150) << base;
       ++checked;
     }
-  EXPECT_GE(checked, 5);
-  for (int place = 1; place <= 5; ++place)
-    EXPECT_TRUE(files.Exists(campaign_level_name(1, place) + ".lev")) << "world 1, place " << place;
+  EXPECT_EQ(checked, 40);
+  for (int world = 1; world <= 8; ++world)
+    for (int place = 1; place <= 5; ++place)
+      EXPECT_TRUE(files.Exists(campaign_level_name(world, place) + ".lev")) << "world " << world << ", place " << place;
 }
