@@ -25,12 +25,13 @@ struct Result {
   double cpu = 0;
 };
 
-Result Run(levelscene::LevelScene& scene, platform::IWindow& window, bool batched, int frames) {
+Result Run(levelscene::LevelScene& scene, platform::IWindow& window, bool batched, int frames, float cx = 20,
+           float cy = 15) {
   set_level_batching(*scene.game, batched);
   platform::GpuDevice& dev = *scene.core->Graphics()->Device();
   // Warm up: batches built, textures resident.
   for (int i = 0; i < 10; ++i) {
-    scene.Frame(20, 15);
+    scene.Frame(cx, cy);
     window.SwapBuffers();
   }
   dev.Finish();
@@ -39,7 +40,7 @@ Result Run(levelscene::LevelScene& scene, platform::IWindow& window, bool batche
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) {
     // A slow walk to the right, as the player moves: chunks enter and leave the view.
-    scene.Frame(20.0f + float(i % 50) * 0.05f, 15);
+    scene.Frame(cx + float(i % 50) * 0.05f, cy);
     draws += level_drawcalls(*scene.game);
     window.SwapBuffers();
   }
@@ -76,15 +77,20 @@ int main(int argc, char** argv) {
   levelscene::BuildBusyLevel(*scene.game);
   // "batched" as the second argument: that path alone, for quick comparisons of a change;
   // a third names a PNG file for the view as drawn, to see that the change kept the look.
-  if (argc > 2 && std::strcmp(argv[2], "batched") == 0) {
-    const Result r = Run(scene, *window, true, frames);
+  // "uncut" draws every block of the rock filler, as before the hidden ones were left out;
+  // "corner" (either with "-corner") looks at the tomb's lower left corner, half rock.
+  const std::string mode = argc > 2 ? argv[2] : "";
+  if (mode.rfind("batched", 0) == 0 || mode.rfind("uncut", 0) == 0) {
+    level_cache(*scene.game).fillercut = mode.rfind("uncut", 0) != 0;
+    const bool corner = mode.find("corner") != std::string::npos;
+    const Result r = corner ? Run(scene, *window, true, frames, 1.5f, 2.0f) : Run(scene, *window, true, frames);
     if (argc > 3) {
       scene.Frame(20, 15);
       if (!platform::WritePNGFile(argv[3], scene.Read())) std::printf("level_render: cannot write %s\n", argv[3]);
       window->SwapBuffers();
     }
     std::printf("level_render 1024x768, busiest view, %d frames, unpaced\n", frames);
-    std::printf("  batched : %7.2f ms/frame (%6.1f fps, cpu %7.2f ms), %7.1f draws/frame\n", r.ms, 1000.0 / r.ms,
+    std::printf("  %s : %7.2f ms/frame (%6.1f fps, cpu %7.2f ms), %7.1f draws/frame\n", mode.c_str(), r.ms, 1000.0 / r.ms,
                 r.cpu, r.draws);
     return 0;
   }

@@ -144,6 +144,14 @@ void TG2MeshRenderer::SetMatrices(const TG2Mat& wv, const TG2Mat& wvp, int maxWe
   ++m_MatrixSerial;
 }
 
+void TG2MeshRenderer::SetTone(int percent) {
+  percent = std::clamp(percent, 0, 100);
+  if (percent == m_Tone) return;
+  m_Tone = percent;
+  m_KeySm3 = LightKey{};
+  ++m_ListSerial;
+}
+
 void TG2MeshRenderer::UploadBlock(const TG2LightParams& lp) {
   using namespace g2meshshaders;
   SceneLightBlock& b = m_Block;
@@ -190,6 +198,7 @@ void TG2MeshRenderer::UploadBlock(const TG2LightParams& lp) {
   b.Counts[0] = nd;
   b.Counts[1] = np;
   b.Counts[2] = ns;
+  b.Counts[3] = m_Tone;
   m_Device->UpdateBuffer(m_LightBuffer, 0, sizeof(SceneLightBlock), &b);
   ++LightUploads;
 }

@@ -58,6 +58,9 @@ public:
   void DrawBatch(const TG2StaticBatch& batch, const TG2Transforms& xf);
 
   TG2Graphics& Graphics() const { return m_Gfx; }
+  // How much the lit program lifts dark tones, 0 (none) .. 100; the next draw uploads it.
+  void SetTone(int percent);
+  int Tone() const { return m_Tone; }
   // What the lit program was last given (for tests).
   const g2meshshaders::SceneLightBlock& UploadedLights() const { return m_Block; }
   // Light uploads since construction (for tests and the frame statistics).
@@ -119,5 +122,6 @@ private:
   platform::GpuBuffer m_Palette, m_LightBuffer;
   g2meshshaders::SceneLightBlock m_Block{};
   LightKey m_KeySm3, m_KeyFixed;
-  uint64_t m_ListSerial = 0;  // counts UseLights calls, so each list uploads once
+  uint64_t m_ListSerial = 0;
+  int m_Tone = 0;  // counts UseLights calls, so each list uploads once
 };

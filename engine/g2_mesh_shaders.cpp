@@ -84,7 +84,7 @@ out vec4 fragColor;
 // One block for every light of the pass: uploaded once per light set, not per draw.
 layout(std140) uniform SceneLights {
   vec4 LightAmbient;
-  ivec4 LightCounts;  // directional, point, spot
+  ivec4 LightCounts;  // directional, point, spot, tone lift 0..100
   vec4 LightDirDirectional[8];
   vec4 LightColorDirectional[8];
   vec4 LightPosPoint[32];  // view space; w: 1 / range squared
@@ -159,6 +159,10 @@ LIGHTS
 #else
   vec3 color = base.rgb * gDiff;
 #endif
+  // The tone lift: dark values rise steeply, white stays white, so dim passages read
+  // without washing out what the torches light.
+  float lift = float(LightCounts.w) * 0.06;
+  color = color * (1.0 + lift) / (1.0 + lift * max(color, vec3(0.0)));
 #if HAS_ALPHATEST
   g2_AlphaTest(base.a);
 #endif

@@ -30,7 +30,7 @@ inline constexpr int kMaxPointLights = 32;
 // reciprocal ranges, the spot curve's terms.
 struct SceneLightBlock {
   float Ambient[4];
-  int32_t Counts[4];  // directional, point, spot, unused (the variant's counts)
+  int32_t Counts[4];  // directional, point, spot (the variant's counts), tone lift 0..100
   float DirDirectional[kMaxLightsPerKind][4];  // unit, towards the light
   float ColorDirectional[kMaxLightsPerKind][4];
   float PosPoint[kMaxPointLights][4];  // w: 1 / range squared

@@ -1,5 +1,6 @@
 #include "game/core/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -170,6 +171,7 @@ void load_settings(Settings& s, const platform::FileSystem& files, ErrorLog& log
 
   s.AmbLight = ini.ReadInteger(kGfx, "AmbLight", 70);
   s.DifLight = ini.ReadInteger(kGfx, "DifLight", 70);
+  s.Brightness = std::clamp<int32_t>(ini.ReadInteger(kGfx, "Brightness", 90), 0, 100);
 
   s.InputPL1 = ini.ReadInteger(kInput, "InputPL1", 0);
   s.InputPL2 = ini.ReadInteger(kInput, "InputPL2", 0);
@@ -223,6 +225,7 @@ bool save_settings(const Settings& s, platform::FileSystem& files, ErrorLog& log
       const uint8_t vk = TG2ScanCodeToVirtualKey(code);
       if (code != 0 && vk != 0 && Binding(ini, b.key, b.defaultVk) != code) ini.WriteInteger(kInput, b.key, vk);
     }
+    ini.WriteInteger(kGfx, "Brightness", s.Brightness);
     ok = ini.Save(files, kGameIni);
   }
   if (!ok) log.write_errorlog_shared("Error writing settings");

@@ -61,6 +61,8 @@ struct Settings {
   // [GFX]
   int32_t AmbLight = 70;
   int32_t DifLight = 70;
+  // How much dark tones are lifted on screen, 0 (none) .. 100.
+  int32_t Brightness = 90;
 
   // [USER INPUT]
   int32_t InputPL1 = 0;  // 0: keyboard counts; otherwise only the joystick

@@ -31,7 +31,8 @@ struct ShotKind {
 };
 constexpr ShotKind kShots[kBulletTypes] = {
     {"bullet.x", "bullet.png", 0.3f, 3.5f},
-    {"geschossrakete.x", nullptr, 0.1f, 2.0f},
+    // The flying rocket wears the pickup's skin: its model is made to that atlas.
+    {"geschossrakete.x", "rakete.png", 0.1f, 2.0f},
     {"bacidball.x", "bacidball.png", 0.1f, 2.0f},
     {"blavarock.x", "blavarock.png", 0.14f, 2.0f},
     {"blavarock.x", "magicsphere.png", 0.14f, 2.0f},

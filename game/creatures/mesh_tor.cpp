@@ -131,7 +131,8 @@ void MeshTor::draw() {
     if (game.flow.nstate != StateMap) call_hook(game, game.hooks.set_lights, x, y);
     // The leaf sinks into the floor as it opens.
     const float sink = mesh == f.torleaf ? std::min(nanimpos, 1.0f) : 0.0f;
-    put(mesh, scale * G2MatRotationY(nrotatey) * G2MatTranslation(x, y - sink, z));
+    const float recess = mesh == f.torleaf ? kGateRecess : 0.0f;
+    put(mesh, scale * G2MatRotationY(nrotatey) * G2MatTranslation(x, y - sink, z + recess));
   }
   if (ntyp == tile::kCryptSarcophagus) put(f.doorsarko, at);
   else if (ntyp == tile::kCryptFalling) put(f.doortreasure, at);
@@ -146,5 +147,5 @@ void MeshTor::draw() {
     put(f.sign, at);
     return;
   }
-  put(f.bars, scale * G2MatTranslation(x, y + 1 - std::min(nlockpos, 1.0f), z));
+  put(f.bars, scale * G2MatTranslation(x, y + 1 - std::min(nlockpos, 1.0f), z + kGateRecess));
 }

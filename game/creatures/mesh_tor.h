@@ -14,6 +14,11 @@ constexpr float kWingLeftOpen = 30.0f;
 constexpr float kWingRightOpen = 20.0f;
 }  // namespace tor_clock
 
+// How far behind its cell's plane a gate's leaf and bars are drawn, inside the door's
+// tunnel: the hero stands in a doorway at the start of a level and when he leaves it, and
+// the leaf closing after him (or the bars dropping) must not cover him.
+constexpr float kGateRecess = 0.8f;
+
 // A gate or door of the tomb (`ntyp` is its front-layer code): the leaf sinks into the
 // floor as it opens and rises again as it closes; bars drop in front of it once the player
 // has gone through and it is locked behind him; the locked gates (225, 226) have two wings

@@ -110,8 +110,8 @@ void draw_round(Game& game, MeshPlayer* player) {
   if (engine_fps(game) < 25 && game.clock.nroundtime > 5.0 && engine_fps(game) > 0) {
     draw_text(game, get_text(game, "Warning! Low FPS"), true, 0.4f, 580.0f, 0.0f);
     draw_text(game,
-              get_text(game, "Use Config.exe to turn of Antialiasing/Shaders or use lower resolution or low "
-                             "resolution textures"),
+              get_text(game, "Use the graphics options in Ini/Game.ini to draw faster: turn off Shader, Particles "
+                             "or Antialiasing, or use a lower Resolution"),
               true, 0.3f, 640.0f, 0.0f);
   }
 }

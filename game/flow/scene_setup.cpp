@@ -3,6 +3,7 @@
 #include "engine/g2_camera.h"
 #include "engine/g2_font.h"
 #include "engine/g2_graphics.h"
+#include "engine/g2_mesh_renderer.h"
 #include "engine/g2_render_modes.h"
 #include "game/core/game.h"
 #include "game/flow/my_app.h"
@@ -20,6 +21,7 @@ TG2Color ambient_for_state(const Settings& s, uint8_t state) {
 void set_ambient(Game& game, uint8_t state) {
   const TG2Color c = light_ambient(game.settings, ambient_for_state(game.settings, state));
   if (game.app && game.app->Gfx()) game.app->Gfx()->RenderStates.SetAmbient(c);
+  if (game.res.meshrenderer) game.res.meshrenderer->SetTone(game.settings.Brightness);
 }
 
 void set_camera(Game& game, const TG2Vec3& pos, const TG2Vec3& target) {

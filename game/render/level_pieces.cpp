@@ -122,10 +122,18 @@ void panel_pieces(Game& game, LevelRenderCache& cache, int c, int r, std::vector
 
 void filler_pieces(Game& game, LevelRenderCache& cache, int c, int r, std::vector<LevelPiece>& out) {
   const LevelState& lv = game.level;
-  if (!(c < 0 || r < 1 || c > lv.nlevelmaxx || r > lv.nlevelmaxy)) return;
+  auto filler = [&lv](int x, int y) { return x < 0 || y < 1 || x > lv.nlevelmaxx || y > lv.nlevelmaxy; };
+  if (!filler(c, r)) return;
   const int slot = SlotFiller1 + (std::abs(c) + std::abs(r) / 2) % 6;
   if (!ready(cache, slot)) return;
-  for (int L = 0; L < 3; ++L) out.push_back({slot, place(kTile, 0, float(c), float(r), float(L) - 0.25f), nullptr, -1});
+  // Four of five filler triangles were never seen: inside the rock, the front blocks
+  // of a cell and of its eight neighbours close off everything behind them.
+  bool enclosed = cache.fillercut;
+  for (int dx = -1; dx <= 1 && enclosed; ++dx)
+    for (int dy = -1; dy <= 1 && enclosed; ++dy) enclosed = filler(c + dx, r + dy);
+  const int layers = enclosed ? 1 : 3;
+  for (int L = 0; L < layers; ++L)
+    out.push_back({slot, place(kTile, 0, float(c), float(r), float(L) - 0.25f), nullptr, -1});
 }
 
 void draw_piece(Game& game, LevelRenderCache& cache, const LevelPiece& p) {

@@ -59,6 +59,9 @@ struct LevelRenderCache {
   // Draw the static level geometry in batches (true) or one instance per tile, as the
   // level was drawn before batching (kept for comparison and the benchmark).
   bool batched = true;
+  // Leave out the rock filler's middle and back blocks where filler surrounds the cell:
+  // the front block and its neighbours' hide them (off only to compare against).
+  bool fillercut = true;
   // Draw calls the last render_level made (tiles and batches; panels beyond the grid).
   int drawcalls = 0;
   // Chunks (re)built since the cache was made.

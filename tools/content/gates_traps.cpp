@@ -57,7 +57,9 @@ Mesh PlankDoor() {
   Mesh m;
   for (float x : {-4.4f, 3.0f}) m.AddBevelBox({x, 0, -4.6f}, {x + 1.4f, 8.4f, -3.3f}, 0.2f);
   m.AddBevelBox({-4.6f, 7.9f, -4.8f}, {4.6f, 9.0f, -3.3f}, 0.25f);
-  m.AddBevelBox({-3.0f, 0, -3.9f}, {3.0f, 7.9f, -3.7f}, 0.05f);  // the planked face
+  // The planked face stands back in the passage: the hero waits in the doorway at a
+  // level's start, in front of it.
+  m.AddBevelBox({-3.0f, 0, 2.9f}, {3.0f, 7.9f, 3.1f}, 0.05f);
   CellFace(m);
   return m;
 }

@@ -26,7 +26,7 @@ std::vector<IniSection> GameIni() {
         {"Antialiasing", "0"}, {"Textures", "1"}, {"Fullscreen", "0"}, {"OneLayer", "0"}, {"XScene", "1"},
         {"Shader", "1"}, {"Errorlog", "0"}, {"FPS", "0"}, {"IgnoreOnline", "0"}, {"Particles", "1"}}},
       {"Sound", {{"VolMusic", "70"}, {"VolSound", "90"}, {"3DSoundHW", "0"}, {"Mono", "1"}, {"Speaker", "3"}}},
-      {"GFX", {{"AmbLight", "70"}, {"DifLight", "70"}}},
+      {"GFX", {{"AmbLight", "70"}, {"DifLight", "70"}, {"Brightness", "90"}}},
       // Arrow keys first, WASD second (the loading tips name both); space shoots, Alt
       // fires a rocket.
       {"USER INPUT",

@@ -199,8 +199,11 @@ const std::vector<LanguageText>& LanguageTexts() {
        "Monsternester speien viele Monster aus. Zerstöre sie mit einer Rakete oder drei Kugeln."},
       // Tomb round.
       {"Warning! Low FPS", "Achtung! Wenige Bilder pro Sekunde"},
-      {"Use Config.exe to turn of Antialiasing/Shaders or use lower resolution or low resolution textures",
-       "Schalte im Einstellungsprogramm Kantenglättung/Shader aus oder wähle eine kleinere Auflösung oder einfache Texturen"},
+      // There is no separate configuration program: the warning names the keys to change.
+      {"Use the graphics options in Ini/Game.ini to draw faster: turn off Shader, Particles or Antialiasing, or use a "
+       "lower Resolution",
+       "Nutze die Grafikoptionen in Ini/Game.ini, um schneller zu zeichnen: schalte Shader, Particles oder "
+       "Antialiasing aus oder wähle eine kleinere Resolution"},
       {"Congratulation!", "Glückwunsch!"},
       {"COLLECT", "SAMMELN"},
       {"Find the exit. It is at the top.", "Finde den Ausgang. Er liegt oben."},

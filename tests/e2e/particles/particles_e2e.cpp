@@ -130,6 +130,9 @@ TEST_F(ParticlesE2E, TorchesFireBowlsShotsHitsAndPickupsShowTheirEffects) {
   // pickup's glitter and its score number right of the fire bowl.
   MeshBullet* rocket = add_bullet(g, 3.0f, 3.0f, BulletRocket, rechts);
   ASSERT_NE(rocket, nullptr);
+  // The flying rocket has its skin and maps like every other shot.
+  for (const char* map : {"Diffuse", "Normals", "Specular"})
+    EXPECT_FALSE(scene->ErrorLogged(std::string("Mesh ") + map + " NIL in add_bullet")) << map;
   if (MeshBullet* shot = add_bullet(g, 2.0f, 2.4f, BulletPistol, links)) shot->Hit(BulletHitTomb);
   for (int i = 0; i < 17; ++i) {
     ParticleSpawn p;

@@ -15,6 +15,7 @@
 #include "game/core/game.h"
 #include "game/core/game_resources.h"
 #include "game/render/level_render.h"
+#include "game/render/level_render_cache.h"
 #include "game/render/scene_lights.h"
 #include "platform/gpu_device.h"
 #include "platform/image_io.h"
@@ -186,6 +187,51 @@ TEST_F(LevelRenderE2E, FixtureTombMatchesTheGoldenOnBothPaths) {
   const Diff d = Compare(small, want);
   EXPECT_LT(d.mean, 4.0) << "compare " << (out / "level_fixture_small.png") << " with " << golden;
   EXPECT_LT(d.worstBlock, 30.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The rock filler draws only the blocks that can be seen: not one pixel may change against
+// drawing all three layers of every filler cell, on either path, where filler fills the
+// view and where the tomb's edge shows its side.
+TEST_F(LevelRenderE2E, LeavingOutHiddenFillerChangesNoPixel) {
+  struct View {
+    const char* name;
+    bool busy;
+    float x, y;
+  } views[] = {{"fixture", false, kCamX, kCamY}, {"busy_corner", true, 1.5f, 2.0f}, {"busy_top", true, 20.0f, 38.0f}};
+  LevelRenderCache& cache = level_cache(*scene->game);
+  for (const View& v : views) {
+    SCOPED_TRACE(v.name);
+    if (v.busy) levelscene::BuildBusyLevel(*scene->game);
+    else levelscene::BuildFixtureLevel(*scene->game);
+    for (bool batched : {true, false}) {
+      set_level_batching(*scene->game, batched);
+      platform::ImageRGBA img[2];
+      for (bool cut : {false, true}) {
+        cache.fillercut = cut;
+        cache.InvalidateBatches();
+#ifdef RENDER_LSAN
+        __lsan_disable();
+#endif
+        scene->Frame(v.x, v.y);
+        scene->Frame(v.x, v.y);
+        img[cut] = scene->Read();
+        window->SwapBuffers();
+#ifdef RENDER_LSAN
+        __lsan_enable();
+#endif
+      }
+      cache.fillercut = true;
+      const std::string name = std::string("filler_cut_") + v.name + (batched ? "_batched" : "_per_tile");
+      EXPECT_TRUE(platform::WritePNGFile((out / (name + ".png")).string(), img[1]));
+      size_t differ = 0;
+      for (size_t i = 0; i < img[0].pixels.size(); ++i) differ += img[0].pixels[i] != img[1].pixels[i];
+      EXPECT_EQ(differ, 0u) << name;
+    }
+  }
 }
 
 }  // namespace

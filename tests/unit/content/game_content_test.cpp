@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "content_test_util.h"
+#include "game/creatures/mesh_tor.h"
 #include "loaded_mesh.h"
 
 // The second content delivery read back from the data tree: monsters, items, shots, traps,
@@ -198,6 +200,46 @@ TEST(GameData, TrapsAndGatesKeepTheGeometryTheCodeAssumes) {
   // Fire bowls: the flame sits on the rim, 0.4 and 0.2 cell up.
   EXPECT_NEAR(box("feuerschale001.x").Max.y, 3.2f, 0.4f);
   EXPECT_NEAR(box("feuerschale002.x").Max.y, 1.6f, 0.4f);
+}
+
+// The hero stands in a doorway at a level's start and its exit: the gate's leaf, whatever
+// its frame, and the bars stand behind all of him, facing the camera or turned sideways.
+TEST(GameData, GateLeafAndBarsStandBehindTheHeroInTheDoorway) {
+  constexpr float kGateScale = 0.125f, kHeroScale = 0.11f;
+  TG2AABox hero = Posed("viruzav.x").Rest();
+  const float heroBack = kHeroScale * std::max({hero.Max.z, -hero.Min.z, hero.Max.x, -hero.Min.x});
+  ASSERT_GT(heroBack, 0.05f);
+  for (const char* f : {"tor.x", "gitter.x"}) {
+    Posed gate(f);
+    for (float frame : {0.0f, 1.0f, 2.0f}) {
+      const float front = kGateScale * gate.At(frame).Min.z + kGateRecess;
+      EXPECT_GT(front, heroBack) << f << " at frame " << frame;
+      EXPECT_LT(kGateScale * gate.At(frame).Max.z + kGateRecess, 1.5f) << f << ": inside the tunnel";
+    }
+  }
+  // The planked door is a tile drawn in the cell's plane: between its posts and under its
+  // lintel, nothing of it stands before the hero.
+  Loaded planks = LoadX(BinDir() / "Data" / "tor-bretter.x");
+  ASSERT_TRUE(planks.ok);
+  // Sight lines straight into the opening: every triangle one meets lies behind the hero.
+  size_t hits = 0;
+  for (float sx = -2.5f; sx <= 2.5f; sx += 0.5f)
+    for (float sy = 0.5f; sy <= 7.0f; sy += 0.5f)
+      for (const auto& g : planks.data.Geoms)
+        for (const auto& f : g.Faces) {
+          const TG2Vec3& a = g.Vertices[f.Indices[0]].Position;
+          const TG2Vec3& b = g.Vertices[f.Indices[1]].Position;
+          const TG2Vec3& c = g.Vertices[f.Indices[2]].Position;
+          const float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+          if (std::fabs(d) < 1e-6f) continue;  // edge-on
+          const float u = ((b.y - c.y) * (sx - c.x) + (c.x - b.x) * (sy - c.y)) / d;
+          const float v = ((c.y - a.y) * (sx - c.x) + (a.x - c.x) * (sy - c.y)) / d;
+          if (u < 0 || v < 0 || u + v > 1) continue;
+          ++hits;
+          const float z = u * a.z + v * b.z + (1 - u - v) * c.z;
+          EXPECT_GT(kGateScale * z, heroBack) << "tor-bretter.x at " << sx << "," << sy;
+        }
+  EXPECT_GT(hits, 0u) << "the planks fill the opening";
 }
 
 // Animated pieces carry the frames the code poses, and move between them.

@@ -145,6 +145,14 @@ TEST(LanguageFiles, EnglishHoldsEveryTextUnderItsKey) {
     EXPECT_TRUE(en.KeyExists("En", k)) << k;
 }
 
+// Advice names only what the player has: no text points at a separate program.
+TEST(LanguageFiles, NoTextSendsThePlayerToAProgramThatIsNotThere) {
+  for (const auto& t : content::LanguageTexts()) {
+    EXPECT_EQ(std::string(t.english).find(".exe"), std::string::npos) << t.english;
+    EXPECT_EQ(std::string(t.german).find(".exe"), std::string::npos) << t.german;
+  }
+}
+
 TEST(LanguageFiles, GermanTranslatesEveryEnglishKey) {
   IniFile en = LoadIni("Ini/Language_En.ini");
   IniFile de = LoadIni("Ini/Language_De.ini");

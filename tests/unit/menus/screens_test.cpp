@@ -85,7 +85,7 @@ TEST_F(MenuScreens, OptionsSaveWritesItsKeysOrReportsTheFailure) {
   want.replace(want.find("VolMusic=40"), 11, "VolMusic=55");
   want.replace(want.find("Mono=0\r\n") + 8, 0, "VolSound=66\r\n");
   want.replace(want.find("AmbLight=10"), 11, "AmbLight=100");
-  want.replace(want.find("DifLight=20"), 11, "DifLight=0");
+  want.replace(want.find("DifLight=20"), 11, "DifLight=0\r\nBrightness=90");
   EXPECT_EQ(ReadFile(dir / "Ini/Game.ini"), want);
   EXPECT_FALSE(game->buttons.nbuttons[1].enabled);
   EXPECT_FALSE(game->menu.bolsavefailed);

@@ -120,6 +120,7 @@ TEST_F(SettingsFolder, EveryKeyReadFromMixedCaseFiles) {
   EXPECT_EQ(s.Mono, 0);
   EXPECT_EQ(s.Speaker, 3);
   EXPECT_EQ(s.AmbLight, 70);
+  EXPECT_EQ(s.Brightness, 90);  // missing: the default a first run writes
   EXPECT_EQ(s.InputPL1, 1);
   EXPECT_TRUE(s.Joystick);
   EXPECT_EQ(s.keyup1, 17);    // W
@@ -160,7 +161,7 @@ TEST_F(SettingsFolder, LoadiniMarkersFollowTheSetting) {
   EXPECT_TRUE(Logged("Start Loadini"));
 }
 
-TEST_F(SettingsFolder, SaveChangesOnlyItsFourKeys) {
+TEST_F(SettingsFolder, SaveChangesOnlyItsOwnKeys) {
   Put("iNI/GAME.ini", kGameIni);
   Settings s;
   load_settings(s, *files, *log);
@@ -168,12 +169,13 @@ TEST_F(SettingsFolder, SaveChangesOnlyItsFourKeys) {
   s.VolSound = 66;
   s.AmbLight = 77;
   s.DifLight = 88;
+  s.Brightness = 35;
   s.Lights = 2;  // not a saved setting
   ASSERT_TRUE(save_settings(s, *files, *log));
   std::string want = kGameIni;
   want.replace(want.find("VolMusic = 40"), 13, "VolMusic=55");
   want.replace(want.find("Mono=0\r\n") + 8, 0, "VolSound=66\r\n");
-  want += "[GFX]\r\nAmbLight=77\r\nDifLight=88\r\n";
+  want += "[GFX]\r\nAmbLight=77\r\nDifLight=88\r\nBrightness=35\r\n";
   EXPECT_EQ(Get("iNI/GAME.ini"), want);
   EXPECT_FALSE(fs::exists(dir / "iNI/Game.ini"));
 }
@@ -181,7 +183,7 @@ TEST_F(SettingsFolder, SaveChangesOnlyItsFourKeys) {
 TEST_F(SettingsFolder, SaveCreatesTheFileWhenMissing) {
   Settings s;
   ASSERT_TRUE(save_settings(s, *files, *log));
-  EXPECT_EQ(Get("iNI/Game.ini"), "[Sound]\r\nVolMusic=70\r\nVolSound=90\r\n[GFX]\r\nAmbLight=70\r\nDifLight=70\r\n");
+  EXPECT_EQ(Get("iNI/Game.ini"), "[Sound]\r\nVolMusic=70\r\nVolSound=90\r\n[GFX]\r\nAmbLight=70\r\nDifLight=70\r\nBrightness=90\r\n");
 }
 
 TEST_F(SettingsFolder, FailedSaveSaysSoAndKeepsTheFile) {
