@@ -16,4 +16,6 @@ cd "$PELMORA_ROOT/build-test"
 # Each end-to-end test starts an X server of its own (tests/support/e2e_launcher.sh), so the
 # run needs no display and no test shares one.
 unset DISPLAY
-ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
+# One test more than there are cores: an end-to-end test waits now and then (its X server
+# starting, a server it talks to, a recording in real time), and another fills that time.
+ctest --output-on-failure -j "$(( $(nproc) + 1 ))" --timeout 600 "$@"

@@ -113,12 +113,13 @@ public:
       ++m_Steps;
       m_GameClock.Advance(kStepMicros);
     };
-    if (m_Opt.drawEvery > 1) {
-      // Drawing is nearly all of a step's cost on a software renderer. The frame rate the
-      // game measures still counts every tick, so nothing it adapts to the rate changes.
-      app.FrameDue = [this] { return !m_ShotPath.empty() || (m_Tick + 1) % size_t(m_Opt.drawEvery) == 0; };
-      session.game().clock.nmaxframetime = double(m_Opt.drawEvery) * double(kStepMicros) / 1e6;
-    }
+    // Drawing is nearly all of a step's cost on a software renderer. The frame rate the
+    // game measures still counts every tick, so nothing it adapts to the rate changes.
+    app.FrameDue = [this] {
+      const size_t every = size_t(std::max(m_Opt.drawEvery, m_AutopilotDrawEvery));
+      return every <= 1 || !m_ShotPath.empty() || (m_Tick + 1) % every == 0;
+    };
+    if (m_Opt.drawEvery > 1) session.game().clock.nmaxframetime = double(m_Opt.drawEvery) * double(kStepMicros) / 1e6;
     m_Record.seed = m_Opt.seed;
     m_Record.width = session.window().ClientWidth();
     m_Record.height = session.window().ClientHeight();
@@ -301,6 +302,24 @@ private:
           held = want;
         };
         const int64_t target = m_Steps + c.within;
+        // Nobody watches the autopilot's run: it draws a frame every fourth step at most
+        // (the frame clock covering the steps between), as `--draw-every 4` would, and the
+        // script's own rate comes back after it. The run plays the same under any rate.
+        Game& game = g;
+        const double maxframe = game.clock.nmaxframetime;
+        if (m_Opt.drawEvery < kAutopilotDrawEvery) {
+          m_AutopilotDrawEvery = kAutopilotDrawEvery;
+          game.clock.nmaxframetime = double(kAutopilotDrawEvery) * double(kStepMicros) / 1e6;
+        }
+        struct Restore {
+          int& every;
+          double& cap;
+          double was;
+          ~Restore() {
+            every = 1;
+            cap = was;
+          }
+        } restore{m_AutopilotDrawEvery, game.clock.nmaxframetime, maxframe};
         auto stop = [&] {
           bool holds = false;
           if (c.onField) field_holds(read_fields(g, m_Steps), c.text, int(c.op), c.value, holds, nullptr);
@@ -462,6 +481,9 @@ private:
   std::chrono::steady_clock::time_point m_WallStart;  // when the last tick ran (--realtime)
   std::unique_ptr<ReplayCursor> m_Cursor;
   size_t m_Tick = 0;
+  // The frame rate of a `challenge` autopilot run (1: the script's own).
+  static constexpr int kAutopilotDrawEvery = 4;
+  int m_AutopilotDrawEvery = 1;
   int64_t m_Steps = 0;
   bool m_Ended = false;
   std::string m_ShotPath;
