@@ -78,8 +78,11 @@ TEST_P(MenusE2E, ThroughTheMenusAndQuit) {
         "tap escape\n"      // asks first
         "expect state == StatePauseQuit\n"
         "shot " + out + "pause_quit.png\n"
-        "tap escape\n"      // and ends the game: back to a new demo level
-        "until StateMainMenu within 2000\n";
+        "tap escape\n"      // and ends the game: its results, then a new demo level
+        "until StateResults within 300\n"
+        "wait 60\n"
+        "tap escape\n"
+        "until StateMainMenu within 300\n";
   else
     script += "click 500 650\n"  // MainMenu
               "wait 15\n"
