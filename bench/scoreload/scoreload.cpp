@@ -247,9 +247,16 @@ int main(int argc, char** argv) {
   // The list, then the store itself once the server is down.
   std::string list;
   {
-    Conn conn;
-    if (port > 0 && conn.Open(port))
-      conn.Request("GET /highscore/requestscoresall.php?ModeID=2 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", list);
+    // Right after a burst the list's own request from this address may be over the rate
+    // limit too: it asks again once the limit's window has moved on.
+    for (int attempt = 0; port > 0 && attempt < 60; ++attempt) {
+      Conn conn;
+      if (!conn.Open(port)) break;
+      list.clear();
+      if (conn.Request("GET /highscore/requestscoresall.php?ModeID=2 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", list) != 429)
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
   }
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
