@@ -21,8 +21,6 @@
 #include "game/level/start_game.h"
 #include "game/level/tile_codes.h"
 
-namespace {
-
 void free_group(Game& game, bool bonus) {
   auto& group = bonus ? game.bonusengine : game.engine;
   if (!group) return;
@@ -33,6 +31,8 @@ void free_group(Game& game, bool bonus) {
     game.write_errorlog(bonus ? "Error Bonusengine.FreeItems" : "Error engine.FreeItems");
   }
 }
+
+namespace {
 
 // A refused campaign level gets its screen; a missing user level goes back to the menu.
 bool level_refused(Game& game) {

@@ -9,6 +9,10 @@ struct Game;
 // menu. StateSwitching is the state throughout, so nothing is drawn half-way.
 void change_scene(Game& game);
 
+// Frees the entities of `engine` (bonus false) or `bonusengine`; a group that fails to free
+// is replaced by an empty one and logged.
+void free_group(Game& game, bool bonus);
+
 // What follows a cutscene that ended (`scutscene`): the intro after the logo, the main
 // menu after the intro, the results after the closing credits, the challenge after a
 // briefing.

@@ -20,17 +20,6 @@
 
 namespace {
 
-void free_group(Game& game, bool bonus) {
-  auto& group = bonus ? game.bonusengine : game.engine;
-  if (!group) return;
-  try {
-    group->FreeItems();
-  } catch (...) {
-    group = std::make_unique<TG2Group>();
-    game.write_errorlog(bonus ? "Error bonusengine.FreeItems" : "Error engine.FreeItems");
-  }
-}
-
 void loading_frame(Game& game) {
   set_loadhelp(game);
   start_loading(game);
