@@ -112,7 +112,10 @@ protected:
     window = OpenTestWindow(kW, kH, &error, "level render test");
     ASSERT_NE(window, nullptr) << error;
     scene = std::make_unique<levelscene::LevelScene>();
-    ASSERT_TRUE(scene->Open(out / "game", window.get(), kW, kH, &error)) << error;
+    // ctest runs this suite's tests side by side: each keeps its own game folder, or one
+    // clears the other's data tree mid-frame.
+    const std::string folder = std::string("game_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_TRUE(scene->Open(out / folder, window.get(), kW, kH, &error)) << error;
   }
   void TearDown() override {
     scene.reset();
