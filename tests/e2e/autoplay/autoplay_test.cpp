@@ -11,6 +11,7 @@
 
 #include "game/core/game.h"
 #include "game/level/level_loading.h"
+#include "support/game_folder.h"
 
 namespace {
 
@@ -32,12 +33,13 @@ protected:
     out = std::string(PELMORA_TEST_OUTPUT) + "/autoplay/" + info->name() + "/";
     fs::remove_all(out);
     fs::create_directories(out);
+    game = e2e::OwnGameFolder(out + "game");
     WriteFixtureLevel();
   }
 
   // One floor: the start at (2, 5), the exit door at (8, 5), a wall behind it.
   void WriteFixtureLevel() {
-    Game g(bin + "/");
+    Game g(game);
     for (int x = 0; x <= 10; ++x) g.level.levelmitte.set(x, 4, 200);
     for (int y = 5; y <= 6; ++y) {
       g.level.levelmitte.set(0, y, 200);
@@ -56,7 +58,7 @@ protected:
     std::ofstream(path) << script;
     // A small window: what these runs check does not depend on its size, and under the
     // sanitizers every pixel a step draws costs time (the lit level is most of a step).
-    const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --size 320x240 " +
+    const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --data '" + game + "' --size 320x240 " +
                             extra + " '" +
                             path + "' > '" + out + "stdout.txt' 2> '" + out + "stderr.txt'";
     const int status = std::system(cmd.c_str());
@@ -74,7 +76,7 @@ protected:
     return ss.str();
   }
 
-  std::string bin, out;
+  std::string bin, out, game;
 };
 
 TEST_F(Autoplay, EntersALevelAndReportsItsFields) {

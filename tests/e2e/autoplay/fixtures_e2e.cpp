@@ -9,6 +9,7 @@
 
 #include "game/core/game.h"
 #include "game/level/level_loading.h"
+#include "support/game_folder.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ protected:
     out = std::string(PELMORA_TEST_OUTPUT) + "/autoplay/Fixtures/";
     fs::remove_all(out);
     fs::create_directories(out);
-    Game g(bin + "/");
+    game = e2e::OwnGameFolder(out + "game");
+    Game g(game);
     auto& mid = g.level.levelmitte;
     for (int x = 0; x <= 20; ++x) {
       mid.set(x, 4, 200);
@@ -61,7 +63,7 @@ protected:
   int Play(const std::string& script, std::string& stdoutText, std::string& stderrText) {
     const std::string path = out + "script.txt";
     std::ofstream(path) << script;
-    const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --seed 5 --size 640x480 '" + path +
+    const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --data '" + game + "' --seed 5 --size 640x480 '" + path +
                             "' > '" + out + "stdout.txt' 2> '" + out + "stderr.txt'";
     const int status = std::system(cmd.c_str());
     stdoutText = Read(out + "stdout.txt");
@@ -76,7 +78,7 @@ protected:
     return ss.str();
   }
 
-  std::string bin, out;
+  std::string bin, out, game;
 };
 
 // The fixtures stand in the level and the hero collects what he walks over: the chest and

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/game_folder.h"
 
 // Both kinds of crematory in the real game through pelmora-autoplay, each entered from its
 // door in a world 1 tomb and left through the corridor behind its gate: the sarcophagus hall
@@ -36,8 +37,9 @@ TEST_P(Crematory, EnteredFromTheTombAndLeftThroughTheCorridor) {
   const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/bonus/";
   fs::create_directories(out);
   const std::string log = out + name + ".out", trace = out + name + ".jsonl";
+  const std::string game = e2e::OwnGameFolder(out + name + "-game");
   const std::string cmd = "cd '" + out + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin +
-                          "/pelmora-autoplay' " + kDriverOptions + " --trace '" + trace + "' '" + script + "' > '" +
+                          "/pelmora-autoplay' --data '" + game + "' " + kDriverOptions + " --trace '" + trace + "' '" + script + "' > '" +
                           log + "' 2>&1";
   const int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(log);

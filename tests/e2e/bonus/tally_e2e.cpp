@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/game_folder.h"
 
 // The level tally in the real game through pelmora-autoplay: world 1's first level played
 // to its exit by the play-through's own script, the tally counted out, and level 2 begun;
@@ -31,8 +32,9 @@ int RunDriver(const std::string& name, const std::string& size, const std::strin
   fs::create_directories(out);
   const std::string path = out + name + ".txt", logPath = out + name + ".out", tracePath = out + name + ".jsonl";
   std::ofstream(path) << script;
+  const std::string game = e2e::OwnGameFolder(out + name + "-game");
   const std::string cmd = "cd '" + out + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" +
-                          std::string(PELMORA_BIN_DIR) + "/pelmora-autoplay' " + kDriverOptions + " --size " + size +
+                          std::string(PELMORA_BIN_DIR) + "/pelmora-autoplay' --data '" + game + "' " + kDriverOptions + " --size " + size +
                           " --trace '" + tracePath + "' '" + path + "' > '" + logPath + "' 2>&1";
   const int status = std::system(cmd.c_str());
   log = Read(logPath);

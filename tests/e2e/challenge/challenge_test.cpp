@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/game_folder.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ GameRun Play(const std::string& name, const std::string& script) {
   fs::create_directories(r.out);
   const std::string path = r.out + "script.txt";
   std::ofstream(path) << script;
-  // The game folder is shared: a saved game of the typed name must not be there already.
+  const std::string game = e2e::OwnGameFolder(r.out + "game");
   const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + std::string(PELMORA_BIN_DIR) +
-                          "/pelmora-autoplay' --seed 1 --size 640x480 --draw-every 4 '" + path + "' > '" + r.out +
+                          "/pelmora-autoplay' --data '" + game + "' --seed 1 --size 640x480 --draw-every 4 '" + path + "' > '" + r.out +
                           "stdout.txt' 2> '" + r.out + "stderr.txt'";
   const int status = std::system(cmd.c_str());
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include "support/game_folder.h"
 #include <vector>
 
 #include "game/core/game.h"
@@ -55,8 +56,9 @@ TEST(MonstersOnScreen, EveryKindMovesInATomb) {
   const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/creatures/MonstersOnScreen/";
   fs::remove_all(out);
   fs::create_directories(out);
+  const std::string game = e2e::OwnGameFolder(out + "game");
   {
-    Game g(bin + "/");
+    Game g(game);
     auto& mid = g.level.levelmitte;
     for (int x = 0; x <= 12; ++x) {
       mid.set(x, 2, 200);
@@ -92,7 +94,7 @@ TEST(MonstersOnScreen, EveryKindMovesInATomb) {
                              "expect monsters == 11\n";
   std::ofstream(out + "script.txt") << script;
   const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin +
-                          "/pelmora-autoplay' --seed 3 --size 640x320 --trace '" + out + "trace.txt' '" + out +
+                          "/pelmora-autoplay' --data '" + game + "' --seed 3 --size 640x320 --trace '" + out + "trace.txt' '" + out +
                           "script.txt' > '" + out + "stdout.txt' 2> '" + out + "stderr.txt'";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(out + "stderr.txt") << Read(out + "stdout.txt");
@@ -117,7 +119,7 @@ TEST(MonstersOnScreen, EveryKindMovesInATomb) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const std::string tr = out + "motion" + std::to_string(seed) + ".txt";
     const std::string run = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin +
-                            "/pelmora-autoplay' --seed " + std::to_string(seed) +
+                            "/pelmora-autoplay' --data '" + game + "' --seed " + std::to_string(seed) +
                             " --size 320x160 --draw-every 10 --trace '" + tr + "' '" + out + "motion.txt' > '" + out +
                             "stdout.txt' 2> '" + out + "stderr.txt'";
     const int st = std::system(run.c_str());

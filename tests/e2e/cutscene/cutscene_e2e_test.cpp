@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/game_folder.h"
 
 #include "game/core/ini_file.h"
 #include "game/core/language.h"
@@ -34,7 +35,8 @@ int RunDriver(const std::string& script, const std::string& name, std::string& o
   fs::create_directories(dir);
   const std::string scriptPath = dir + name + ".txt", outPath = dir + name + ".out";
   std::ofstream(scriptPath) << script;
-  const std::string cmd = env + " " + PELMORA_BIN_DIR + "/pelmora-autoplay --cutscenes --draw-every 10 " + extra +
+  const std::string game = e2e::OwnGameFolder(dir + name + "-game");
+  const std::string cmd = env + " " + PELMORA_BIN_DIR + "/pelmora-autoplay --data '" + game + "' --cutscenes --draw-every 10 " + extra +
                           " --size " + size + " " + scriptPath + " > " + outPath + " 2>&1";
   const int rc = std::system(cmd.c_str());
   out = Read(outPath);

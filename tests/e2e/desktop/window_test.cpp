@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/game_folder.h"
 #include <thread>
 #include <vector>
 
@@ -106,8 +107,9 @@ TEST(DesktopWindow, MenuButtonsTakeClicksAtTheirScaledPlaces) {
                              "wait 30\n"
                              "expect state == StateExtras\n";
     const std::string log = out + "menu_" + c.name + ".out";
+    const std::string game = e2e::OwnGameFolder(out + "menu_" + c.name + "-game");
     const std::string cmd = "cd '" + out + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
-                            bin + "/pelmora-autoplay' --size " + c.size + " --draw-every 5 '" + script + "' > '" + log +
+                            bin + "/pelmora-autoplay' --data '" + game + "' --size " + c.size + " --draw-every 5 '" + script + "' > '" + log +
                             "' 2>&1";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(log);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/game_folder.h"
 
 // Worlds 2 to 8: each of a world's five levels is built from its files in the real game,
 // the hero steps out on the level's start cell in the right world and level, and a frame
@@ -47,8 +48,9 @@ TEST_P(LaterWorld, EveryLevelStartsOnItsStartCell) {
   }
   const std::string scriptPath = out + "frames.txt", log = out + "frames.out";
   std::ofstream(scriptPath) << script.str();
+  const std::string game = e2e::OwnGameFolder(out + "game");
   const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin +
-                          "/pelmora-autoplay' --size 480x360 --seed 1 --draw-every 20 '" + scriptPath + "' > '" + log +
+                          "/pelmora-autoplay' --data '" + game + "' --size 480x360 --seed 1 --draw-every 20 '" + scriptPath + "' > '" + log +
                           "' 2>&1";
   const int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(log);

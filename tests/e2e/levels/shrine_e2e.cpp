@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/game_folder.h"
 
 // World 1's shrines are set into floors: the hero walks onto one and the level-up shop
 // opens. Tomb01-3's lies beside the start; tomb01-5's past the exit, so its run follows
@@ -54,9 +55,10 @@ TEST_P(Shrine, WalkingOntoItOpensTheShop) {
   std::ofstream(script) << run.script << "until StateLevelUp within 900\n"
                         << "expect cell == " << run.x << " " << run.y << "\n"
                         << "wait 40\nshot " << shot << "\n";
+  const std::string game = e2e::OwnGameFolder(out + run.level + "-game");
   // The play-through's timing holds only under its own options.
   const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin +
-                          "/pelmora-autoplay' --size 320x240 --seed 1 --draw-every 20 '" + script + "' > '" + log +
+                          "/pelmora-autoplay' --data '" + game + "' --size 320x240 --seed 1 --draw-every 20 '" + script + "' > '" + log +
                           "' 2>&1";
   const int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(log);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/game_folder.h"
 
 // World 1's levels played from the entrance to the tally through pelmora-autoplay, one
 // script per level beside this file. Each level is built from its files with its monsters
@@ -59,8 +60,9 @@ TEST_P(World1Playthrough, ReachesTheTallyAlive) {
   fs::create_directories(out);
   const std::string shot = out + name + ".png", log = out + name + ".out", trace = out + name + ".jsonl";
   fs::remove(shot);
+  const std::string game = e2e::OwnGameFolder(out + name + "-game");
   const std::string cmd = "cd '" + out + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin +
-                          "/pelmora-autoplay' " + kDriverOptions + " --trace '" + trace + "' '" + script + "' > '" +
+                          "/pelmora-autoplay' --data '" + game + "' " + kDriverOptions + " --trace '" + trace + "' '" + script + "' > '" +
                           log + "' 2>&1";
   const int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(log);

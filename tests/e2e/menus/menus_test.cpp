@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/game_folder.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ TEST_P(MenusE2E, ThroughTheMenusAndQuit) {
   // The menus take their clicks in the update steps, so a frame every fourth step shows
   // them all; the pause screen of the level run reads its keys while drawing.
   const std::string every = run.intoLevel ? "" : "--draw-every 4 ";
-  const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' " + every +
+  const std::string game = e2e::OwnGameFolder(out + "game");
+  const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin + "/pelmora-autoplay' --data '" + game + "' " + every +
                           "--size " + size + " '" + path + "' > '" + out + "stdout.txt' 2> '" + out + "stderr.txt'";
   const int status = std::system(cmd.c_str());
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include "support/game_folder.h"
 #include <vector>
 
 #include "platform/image_io.h"
@@ -46,6 +47,7 @@ TEST(Brightness, EveryWorld1LevelReadsAtDefaultSettings) {
   ASSERT_TRUE(fs::exists(bin + "/pelmora-autoplay"));
   const fs::path out = fs::path(PELMORA_TEST_OUTPUT) / "render" / "brightness";
   fs::create_directories(out);
+  const std::string game = e2e::OwnGameFolder((out / "game").string());
   for (int n = 1; n <= 5; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     const fs::path script = out / ("tomb01-" + std::to_string(n) + ".txt");
@@ -53,7 +55,7 @@ TEST(Brightness, EveryWorld1LevelReadsAtDefaultSettings) {
     fs::remove(shot);
     std::ofstream(script) << "level 1 " << n << "\nwait 60\nshot " << shot.string() << "\n";
     const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin +
-                            "/pelmora-autoplay' --size 640x480 --seed 1 --draw-every 10 '" + script.string() +
+                            "/pelmora-autoplay' --data '" + game + "' --size 640x480 --seed 1 --draw-every 10 '" + script.string() +
                             "' > '" + (out / "driver.out").string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
