@@ -1,9 +1,9 @@
 #pragma once
 // A game folder of one run's own, for the driver's `--data`. CTest runs many games side by
 // side, and by default each writes its scores, saved game, statistics and logs into the one
-// built tree: a save left by one run made "Continue" appear in another's main menu, a score
-// one run entered changed whether another's ended game asked for a name. Here what the game
-// only reads is linked in from the built tree, and what it may write is its own copy.
+// built tree: a score one run entered could decide whether another's ended game reaches the
+// table, a save one run left which games another's chooser lists. Here what the game only
+// reads is linked in from the built tree, and what it may write is its own copy.
 #include <filesystem>
 #include <string>
 #include <system_error>
