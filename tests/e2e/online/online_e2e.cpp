@@ -306,7 +306,9 @@ TEST_F(Online, ADeadOrSilentServerHoldsNothingUp) {
       "level 1 2\n"
       "hold right\nwait 200\nrelease right\n"
       "expect state == StateAction\n"
-      "expect maxtickms < 3000\n";
+      // A tick that waited for the silent server would last its whole 10 s time-out; the
+      // longest honest tick is the level's loading, seconds on a loaded sanitizer build.
+      "expect maxtickms < 9000\n";
   int silentMs = 0, deadMs = 0;
   Configure("http://127.0.0.1:" + std::to_string(silentPort), kSecret, false);
   const std::string s1 = Run("silent", script, "--size 320x240 --draw-every 10", &silentMs);
