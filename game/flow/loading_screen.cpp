@@ -13,7 +13,7 @@
 #include "game/flow/scene_setup.h"
 #include "game/flow/screen_frame.h"
 #include "game/render/draw_text.h"
-#include "game/render/menu_pictures.h"
+#include "game/render/hud.h"
 
 namespace {
 
@@ -30,6 +30,7 @@ bool draw_wall(Game& game) {
 }
 
 void draw_levelpage(Game& game) {
+  draw_playerdataloading(game);
   const float sx = game.flow.nscalex, sy = game.flow.nscaley;
   if (const TG2Texture2DBase* back =
           game.res.texturestemp ? game.res.texturestemp->FindTexture("backbig.png") : nullptr) {
@@ -44,11 +45,7 @@ void draw_levelpage(Game& game) {
 
 void draw_newgamepage(Game& game) {
   if (game.menu.snewgame[0].empty()) set_loadhelp(game);
-  const float sx = game.flow.nscalex, sy = game.flow.nscaley;
-  const TG2Color white(255, 255, 255, 255);
-  draw_menupicture(game, menupic::cursorkeys, 256 * sx, 440 * sy, 128 * sx, 96 * sy, white);
-  draw_menupicture(game, menupic::wasdkeys, 448 * sx, 440 * sy, 128 * sx, 96 * sy, white);
-  draw_menupicture(game, menupic::altspacekeys, 640 * sx, 440 * sy, 128 * sx, 96 * sy, white);
+  draw_controls(game);
   draw_text(game, game.flow.sloadheadline, true, 0.4f, 300, 0);
   static constexpr float kY[6] = {400, 424, 560, 584, 660, 684};
   for (int i = 0; i < 6; ++i) draw_text(game, game.menu.snewgame[i], true, 0.3f, kY[i], 0);

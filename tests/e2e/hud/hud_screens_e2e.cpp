@@ -11,6 +11,7 @@
 #include "game/creatures/mesh_player.h"
 #include "game/flow/change_scene.h"
 #include "game/flow/game_session.h"
+#include "game/flow/loading_screen.h"
 #include "game/flow/map_screen.h"
 #include "game/flow/menu_input.h"
 #include "game/render/hud_layout.h"
@@ -123,6 +124,24 @@ int CountNear(const platform::ImageRGBA& img, Size s, float x0, float y0, float 
   return n;
 }
 
+struct Diff {
+  int changed = 0;
+};
+// Pixels that differ clearly between two frames inside a rectangle of the 1024 x 768 layout.
+Diff Differ(const platform::ImageRGBA& a, const platform::ImageRGBA& b, Size s, float x0, float y0, float x1,
+            float y1) {
+  Diff d;
+  const int ax = int(x0 * float(s.w) / 1024), bx = int(x1 * float(s.w) / 1024);
+  const int ay = int(y0 * float(s.h) / 768), by = int(y1 * float(s.h) / 768);
+  for (int y = std::max(0, ay); y < std::min(a.height, by); ++y)
+    for (int x = std::max(0, ax); x < std::min(a.width, bx); ++x) {
+      int sum = 0;
+      for (int c = 0; c < 3; ++c) sum += std::abs(a.at(x, y)[c] - b.at(x, y)[c]);
+      if (sum > 60) ++d.changed;
+    }
+  return d;
+}
+
 TEST_P(HudScreens, TheHudTheShopAndTheMapAreOnScreen) {
   const Size s = GetParam();
   SessionOptions so;
@@ -192,6 +211,45 @@ TEST_P(HudScreens, TheHudTheShopAndTheMapAreOnScreen) {
   g.flow.bolescheld = true;
   Tick();
   EXPECT_EQ(g.flow.nstate, StateAction);
+
+  // The loading screen between levels: rank, name and the score bar at the upper right;
+  // before a new game's first level, the four control pictures instead.
+  g.progress.splayername = "RIVAV";
+  p.nrank = 1;
+  p.nscore.set_shown(100000);  // past the next level-up: a full bar
+  auto loading = [&](const std::string& name) {
+    platform::ImageRGBA img;
+    g.hooks.before_present = [&] {
+      TG2Graphics* gfx = session->app().Gfx();
+      img.width = gfx->Width();
+      img.height = gfx->Height();
+      gfx->Device()->ReadPixels({0, 0, img.width, img.height}, img.pixels);
+    };
+    draw_loading(g);
+    g.hooks.before_present = nullptr;
+    platform::WritePNGFile((out / (name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png")).string(),
+                           img);
+    return img;
+  };
+  const int savedLevel = g.progress.nlevel;
+  g.progress.nlevel = 2;
+  g.flow.nnextstate = StateAction;
+  const platform::ImageRGBA between = loading("loading_level");
+  // The name's white letters where the data box stands.
+  EXPECT_GT(CountNear(between, s, 820, 118, 1000, 140, 255, 255, 255, 80), 20);
+  g.progress.nlevel = 1;
+  g.flow.nnextstate = StateChallenge;
+  g.level.bolUserLevel = false;
+  const platform::ImageRGBA first = loading("loading_newgame");
+  // The bar, full, on the page between levels and not on the first.
+  EXPECT_GT(Differ(between, first, s, 825, 148, 995, 172).changed, 1500) << "the score bar is missing";
+  // The controls: the gamepad's picture at (716, 460.8), 67 x 71.
+  const Diff pad = Differ(between, first, s, 716, 461, 783, 532);
+  EXPECT_GT(pad.changed, 400) << "the gamepad picture is missing from the first level's page";
+  g.progress.nlevel = savedLevel;
+  g.level.bolUserLevel = true;
+  g.flow.nnextstate = 0;
+  g.flow.nstate = StateAction;
 
   // The map view, and its end after its time.
   start_map(g, 7, 7);
