@@ -232,7 +232,9 @@ protected:
 };
 
 TEST_F(Editor, BuildSaveReloadPlaytestAndPlay) {
-  Run("build", kBuild);
+  // A smaller window: the clicks are in the layout's coordinates, and every pixel of a frame
+  // costs time under the sanitizers.
+  Run("build", kBuild, "--size 640x480");
   for (const char* ext : {"lev", "le1", "le3", "doo", "cfg"})
     EXPECT_TRUE(fs::exists(data + "userlevel/MYLEVEL." + ext)) << ext;
   // The play-test leaves no level of its own behind, and a saved level needs no autosave.
