@@ -170,7 +170,8 @@ TEST_F(Saves, LoadGameEndOfGameHighScoresAndOwnLevel) {
               "shot " + out + "highscores.png\n" + kEscape +
               "wait 10\n"
               "expect state == StateMainMenu\n",
-          "--size 1024x768");
+          // Every frame drawn (the pause screen reads its keys while drawing), so a small one.
+          "--size 640x480");
   EXPECT_EQ(Field(loaded, "score"), 2500);
   {
     const std::string b = Read(data + "Pelmora.HSC");
