@@ -234,7 +234,9 @@ TEST_F(Online, AFinishedGameIsStoredAndItsPlaceShown) {
                                   "click 700 660\n"  // MainMenu
                                   "wait 20\n"
                                   "expect state == StateMainMenu\n",
-                              "--size 1024x768");
+                              // Every frame drawn (the pause screen reads its keys while
+                              // drawing), so a small one.
+                              "--size 640x480");
   EXPECT_EQ(Field(run, "onlineplace"), 3) << run;
   const std::string list = List(server);
   EXPECT_NE(list.find("Bastet_COL_First!_COL_Pathfinder_COL_5000_COL_2_COL_7_COL_1_COL_"), std::string::npos);
