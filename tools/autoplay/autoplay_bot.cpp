@@ -339,6 +339,31 @@ BotSteer LevelBot::Steer(Game& game) {
     const double v = std::fabs(hero->x - hero->xlast);
     if (v > 0.005 && v < 0.2) m_Speed = v;
   }
+  // Spiders cannot touch a ducking hero and mice not a climbing one: he ducks under a
+  // spider closing in along his row, and steps onto the rope he stands by from a mouse.
+  {
+    const bool onGround = hero->y == float(std::lround(hero->y)) &&
+                          (hero->status == Stehen || hero->status == Gehen || hero->status == ducken ||
+                           hero->status == losGehen || hero->status == stehenbleiben);
+    const uint8_t front = lv.levelvorne.at(x, y);
+    const bool door = front == tile::kExit || front == tile::kTransportDoor || front == tile::kTransportArrived ||
+                      front == tile::kCryptSarcophagus || front == tile::kCryptFalling;
+    for (const Fields::Monster& mon : f.mons) {
+      if (std::fabs(mon.y - f.y) >= 0.6) continue;
+      const double dx = std::fabs(mon.x - f.x);
+      if (mon.typ == 2 && onGround && !door && !tile::IsRope(lv.levelmitte.at(x, y - 1)) && dx < 1.8) {
+        BotSteer duck;
+        duck.down = true;
+        return duck;
+      }
+      if (mon.typ == 5 && dx < 2.5 && tile::IsRope(lv.levelmitte.at(x, y)) && tile::IsRope(lv.levelmitte.at(x, y + 1)) &&
+          (onGround || hero->status == klettern)) {
+        BotSteer climb;
+        climb.up = hero->y < float(y) + 0.5f;
+        return climb;
+      }
+    }
+  }
   // A shot under way: he stands until it has gone and he is back on his feet (it leaves
   // only once he has drawn and aimed).
   if (m_ShootPhase > 0) {
