@@ -351,7 +351,9 @@ BotSteer LevelBot::Steer(Game& game) {
     for (const Fields::Monster& mon : f.mons) {
       if (std::fabs(mon.y - f.y) >= 0.6) continue;
       const double dx = std::fabs(mon.x - f.x);
-      if (mon.typ == 2 && onGround && !door && !tile::IsRope(lv.levelmitte.at(x, y - 1)) && dx < 1.8) {
+      if (mon.typ == 2 && onGround && !door && !tile::IsRope(lv.levelmitte.at(x, y - 1)) && dx < 1.3 &&
+          m_Ducked < 150) {
+        ++m_Ducked;
         BotSteer duck;
         duck.down = true;
         return duck;
@@ -364,6 +366,7 @@ BotSteer LevelBot::Steer(Game& game) {
       }
     }
   }
+  if (hero->status != ducken) m_Ducked = 0;
   // A shot under way: he stands until it has gone and he is back on his feet (it leaves
   // only once he has drawn and aimed).
   if (m_ShootPhase > 0) {
@@ -420,7 +423,7 @@ BotSteer LevelBot::Steer(Game& game) {
         stay.push_back({hero->x + (dx < 0 ? -moved : moved), hero->y});
       }
       const int stayHit = FirstHit(game, stay);
-      if (stayHit < 0 || stayHit > goHit) {
+      if (stayHit < 0) {
         if (Debug() && m_Waited % 100 == 0)
           std::fprintf(stderr, "bot: waits at %.2f,%.2f (the way on is hit in %d steps, here in %d)\n", hero->x, hero->y,
                        goHit, stayHit);
