@@ -279,6 +279,13 @@ BotSteer LevelBot::Steer(Game& game) {
       const uint8_t mid = lv.levelmitte.at(cx, cy);
       if (mid == kKey || mid == kRune) keyX = cx, keyY = cy;
     }
+  // The key or rune as the level holds it: its cell, or the item lying there.
+  if (keyX < 0 && game.engine)
+    for (TG2GroupItem* item : entities_of(*game.engine, ArtItem)) {
+      const auto* it = static_cast<const KRSprite*>(item);
+      if (!it->Dead() && (it->ntyp == ItemKey || it->ntyp == ItemRune))
+        keyX = int(std::lround(it->x)), keyY = int(std::lround(it->y));
+    }
   const Plan plan = Search(lv, m, x, y);
   int tx = exitX, ty = exitY;
   if (gate && !f.key && !f.rune && keyX >= 0) tx = keyX, ty = keyY;
