@@ -334,13 +334,6 @@ BotSteer LevelBot::Steer(Game& game) {
     std::fprintf(stderr, "\n");
   }
   m_Hearts = f.hearts;
-  if (std::getenv("PELMORA_BOT_TRAPS") && game.engine)
-    for (TG2GroupItem* item : entities_of(*game.engine, ArtFalle)) {
-      const auto* t = static_cast<const MeshFalle*>(item);
-      if (std::fabs(t->x - hero->x) < 3 && std::fabs(t->y - hero->y) < 0.5)
-        std::fprintf(stderr, "trap %d at %.1f: anim %.2f ymove %.2f up %d nohurt %.2f | hero %.2f %s\n", t->ntyp, t->x,
-                     t->nanimpos, t->nYmove, int(t->bolhoch), t->nnohurt, hero->x, f.anim.c_str());
-    }
   // His pace, as he walks it: the bot plans his crossings on it, not on a figure of its own.
   if (hero->status == Gehen && hero->y == hero->ylast) {
     const double v = std::fabs(hero->x - hero->xlast);

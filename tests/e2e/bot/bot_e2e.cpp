@@ -166,3 +166,29 @@ TEST(Bot, ItsRecordingReplaysToTheSameEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shop's running-speed upgrade makes the hero walk about 8% faster: the bot, which
+// steers by what it sees each step and measures his pace, still finishes world 1's levels
+// it finishes at the normal pace, each to the tally alive.
+TEST(Bot, FinishesWorld1WhenTheHeroWalksFaster) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
+  const std::string bin = PELMORA_BIN_DIR;
+  const std::string out = std::string(PELMORA_TEST_OUTPUT) + "/bot/speedup/";
+  fs::create_directories(out);
+  std::ofstream script(out + "script.txt");
+  for (int place = 1; place <= 4; ++place)
+    script << "level 1 " << place << "\nwait 60\nset speedup 1\nbot within 40000\n"
+           << "expect state == StateBonusTally\nexpect level == " << place << "\nexpect hearts > 0\n";
+  script.close();
+  const std::string log = out + "run.out";
+  const std::string cmd = "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=x11 '" + bin +
+                          "/pelmora-autoplay' --size 320x240 --draw-every 50 --seed 1 '" + out + "script.txt' > '" + log +
+                          "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(log);
+  EXPECT_NE(Read(log).find("\"state\":\"StateBonusTally\",\"world\":1,\"level\":4,"), std::string::npos) << Read(log);
+}
+
+}  // namespace
