@@ -301,7 +301,8 @@ BotSteer LevelBot::Steer(Game& game) {
         if (it->Dead() || !((ammo && wantAmmo) || (it->ntyp == ItemHeart && wantHeart))) continue;
         const int ix = int(std::lround(it->x)), iy = int(std::lround(it->y));
         if (!GridLayer::Inside(ix, iy) || plan.parent[size_t(Id(ix, iy))] < 0) continue;
-        const size_t len = PathTo(plan, x, y, ix, iy).size();
+        // Hearts are worth twice the way: every mouse and spider costs one.
+        const size_t len = PathTo(plan, x, y, ix, iy).size() / (ammo ? 1 : 2);
         if (len < best) best = len, tx = ix, ty = iy;
       }
   }
@@ -339,34 +340,6 @@ BotSteer LevelBot::Steer(Game& game) {
     const double v = std::fabs(hero->x - hero->xlast);
     if (v > 0.005 && v < 0.2) m_Speed = v;
   }
-  // Spiders cannot touch a ducking hero and mice not a climbing one: he ducks under a
-  // spider closing in along his row, and steps onto the rope he stands by from a mouse.
-  {
-    const bool onGround = hero->y == float(std::lround(hero->y)) &&
-                          (hero->status == Stehen || hero->status == Gehen || hero->status == ducken ||
-                           hero->status == losGehen || hero->status == stehenbleiben);
-    const uint8_t front = lv.levelvorne.at(x, y);
-    const bool door = front == tile::kExit || front == tile::kTransportDoor || front == tile::kTransportArrived ||
-                      front == tile::kCryptSarcophagus || front == tile::kCryptFalling;
-    for (const Fields::Monster& mon : f.mons) {
-      if (std::fabs(mon.y - f.y) >= 0.6) continue;
-      const double dx = std::fabs(mon.x - f.x);
-      if (mon.typ == 2 && onGround && !door && !tile::IsRope(lv.levelmitte.at(x, y - 1)) && dx < 1.3 &&
-          m_Ducked < 150) {
-        ++m_Ducked;
-        BotSteer duck;
-        duck.down = true;
-        return duck;
-      }
-      if (mon.typ == 5 && dx < 2.5 && tile::IsRope(lv.levelmitte.at(x, y)) && tile::IsRope(lv.levelmitte.at(x, y + 1)) &&
-          (onGround || hero->status == klettern)) {
-        BotSteer climb;
-        climb.up = hero->y < float(y) + 0.5f;
-        return climb;
-      }
-    }
-  }
-  if (hero->status != ducken) m_Ducked = 0;
   // A shot under way: he stands until it has gone and he is back on his feet (it leaves
   // only once he has drawn and aimed).
   if (m_ShootPhase > 0) {
@@ -387,7 +360,8 @@ BotSteer LevelBot::Steer(Game& game) {
     const int faceDir = hero->richt == rechts ? 1 : hero->richt == links ? -1 : 0;
     int threat = 0;
     for (const Fields::Monster& mon : f.mons) {
-      if (std::fabs(mon.y - f.y) >= 0.6) continue;
+      // A mouse is too low for his shot and a spider on the ceiling too high.
+      if (std::fabs(mon.y - f.y) >= 0.6 || mon.typ == 2 || mon.typ == 5) continue;
       const double dx = mon.x - f.x;
       if (pathDir != 0 && dx * pathDir > 0.5 && dx * pathDir < 3.5) threat = pathDir;
       else if (threat == 0 && std::fabs(dx) > 0.4 && std::fabs(dx) < 2.2) threat = dx > 0 ? 1 : -1;
@@ -402,6 +376,22 @@ BotSteer LevelBot::Steer(Game& game) {
       m_ShootPhase = kShootSteps;
       m_AmmoBefore = f.ammo;
       return BotSteer{};
+    }
+  }
+  // A mouse cannot touch a climbing hero: he steps onto the rope he stands by from one.
+  {
+    const bool onGround = hero->y == float(std::lround(hero->y)) &&
+                          (hero->status == Stehen || hero->status == Gehen || hero->status == ducken ||
+                           hero->status == losGehen || hero->status == stehenbleiben);
+    for (const Fields::Monster& mon : f.mons) {
+      if (std::fabs(mon.y - f.y) >= 0.6) continue;
+      const double dx = std::fabs(mon.x - f.x);
+      if (mon.typ == 5 && dx < 2.5 && tile::IsRope(lv.levelmitte.at(x, y)) && tile::IsRope(lv.levelmitte.at(x, y + 1)) &&
+          (onGround || hero->status == klettern)) {
+        BotSteer climb;
+        climb.up = hero->y < float(y) + 0.5f;
+        return climb;
+      }
     }
   }
   // Traps and their shots: he goes on only if the way ahead meets none of them before

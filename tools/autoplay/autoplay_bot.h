@@ -34,7 +34,6 @@ private:
   int m_Hearts = 99;
   long m_Steps = 0;
   int m_Waited = 0;
-  int m_Ducked = 0;  // steps ducked under spiders in a row
   int m_LastX = -1, m_LastY = -1;
   int m_StillSteps = 0;
   static constexpr int kShootSteps = 240;
