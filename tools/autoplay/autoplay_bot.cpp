@@ -183,6 +183,8 @@ struct Shot {
   double x, y;
   int dir;         // -1 left, 1 right, 0 toward the viewer (in place)
   int from, life;  // the step it is there from, and for how many steps
+  double vy = 0;   // a magic bolt also drifts up or down, and flies through walls
+  bool magic = false;
 };
 
 bool ShotStopped(const LevelState& lv, double x, double y) { return !check_free(lv, float(x), float(y - 0.25), false); }
@@ -243,17 +245,23 @@ int LevelBot::FirstHit(Game& game, const std::vector<BotPos>& traj) const {
     const auto* b = static_cast<const KRSprite*>(item);
     if (b->Dead() || b->ntyp < BulletAcid) continue;
     const int dir = b->richt == links ? -1 : b->richt == rechts ? 1 : 0;
-    shots.push_back({b->x, b->y, dir, 0, dir == 0 ? int((b->z + 5) / 0.04) + 1 : horizon});
+    Shot shot{b->x, b->y, dir, 0, dir == 0 ? int((b->z + 5) / 0.04) + 1 : horizon};
+    if (b->ntyp == BulletMagic) {
+      shot.magic = true;
+      shot.vy = static_cast<const MeshBullet*>(b)->nyplus * 0.04 * 2.0 / 10.0;
+    }
+    shots.push_back(shot);
   }
   for (const Shot& s : shots) {
-    double x = s.x;
+    double x = s.x, sy = s.y;
     for (int k = s.from; k < horizon && k < s.from + s.life && (first < 0 || k < first); ++k) {
       if (s.dir != 0) {
         x += s.dir * 0.08;
-        if (ShotStopped(lv, x, s.y)) break;
+        sy += s.vy;
+        if (!s.magic && ShotStopped(lv, x, sy)) break;
       }
       const BotPos& h = traj[size_t(k)];
-      if (std::fabs(h.x - x) < 0.5 && std::fabs(h.y + 0.45 - s.y) < 0.55) hit(k);
+      if (std::fabs(h.x - x) < 0.5 && std::fabs(h.y + 0.45 - sy) < 0.55) hit(k);
     }
   }
   return first;
@@ -378,6 +386,17 @@ BotSteer LevelBot::Steer(Game& game) {
       return BotSteer{};
     }
   }
+  // A bat on the rope he is about to climb: he waits at its foot or top until it has
+  // flown off (a while, not for ever).
+  if ((k.up || k.down) && hero->status != klettern && m_BatWait < 400) {
+    for (const Fields::Monster& mon : f.mons)
+      if (mon.typ == 1 && std::fabs(mon.x - f.x) < 0.5 && (mon.y - f.y) * (k.up ? 1 : -1) > -0.5 &&
+          std::fabs(mon.y - f.y) < 3.5) {
+        ++m_BatWait;
+        return BotSteer{};
+      }
+  }
+  if (hero->status == klettern) m_BatWait = 0;
   // A mouse cannot touch a climbing hero: he steps onto the rope he stands by from one.
   {
     const bool onGround = hero->y == float(std::lround(hero->y)) &&

@@ -34,6 +34,7 @@ private:
   int m_Hearts = 99;
   long m_Steps = 0;
   int m_Waited = 0;
+  int m_BatWait = 0;  // steps waited for a bat to leave a rope
   int m_LastX = -1, m_LastY = -1;
   int m_StillSteps = 0;
   static constexpr int kShootSteps = 240;
