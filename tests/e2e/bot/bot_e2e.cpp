@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, BotFinishes,
                          testing::Values(LevelGroup{"World1", {"tomb01-1", "tomb01-2", "tomb01-3", "tomb01-4"}},
                                          LevelGroup{"World2a", {"tomb02-1", "tomb02-3"}},
                                          LevelGroup{"World2b", {"tomb02-4", "tomb02-5"}},
-                                         LevelGroup{"World4", {"tomb04-1"}}),
+                                         LevelGroup{"Worlds3and4", {"tomb03-5", "tomb04-1", "tomb04-4"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Tomb01-1 made unfair three ways: the checker refuses each, and the bot gives up on it,
