@@ -397,6 +397,29 @@ BotSteer LevelBot::Steer(Game& game) {
       }
   }
   if (hero->status == klettern) m_BatWait = 0;
+  // A spider cannot touch a ducking hero: one crawling at him along his row he lets
+  // pass over him, ducked (a spider that turns back or sits still he walks into).
+  {
+    std::vector<Fields::Monster> before;
+    before.swap(m_LastMons);
+    m_LastMons = f.mons;
+    const bool still = hero->status == Stehen || hero->status == ducken || hero->status == Gehen;
+    if (still && before.size() == f.mons.size() && hero->y == float(std::lround(hero->y)) &&
+        !tile::IsRope(lv.levelmitte.at(x, y - 1)) && m_Ducked < 1500) {
+      for (size_t i = 0; i < f.mons.size(); ++i) {
+        const Fields::Monster& mon = f.mons[i];
+        if (mon.typ != 2 || before[i].typ != 2 || std::fabs(mon.y - f.y) >= 0.6) continue;
+        const double gap = mon.x - f.x, moved = mon.x - before[i].x;
+        if (std::fabs(gap) < 2.0 && gap * moved < 0) {
+          ++m_Ducked;
+          BotSteer duck;
+          duck.down = true;
+          return duck;
+        }
+      }
+    }
+    if (hero->status != ducken) m_Ducked = 0;
+  }
   // A mouse cannot touch a climbing hero: he steps onto the rope he stands by from one.
   {
     const bool onGround = hero->y == float(std::lround(hero->y)) &&

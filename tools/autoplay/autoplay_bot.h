@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/autoplay/autoplay_fields.h"
+
 struct Game;
 
 namespace autoplay {
@@ -34,7 +36,9 @@ private:
   int m_Hearts = 99;
   long m_Steps = 0;
   int m_Waited = 0;
-  int m_BatWait = 0;  // steps waited for a bat to leave a rope
+  int m_BatWait = 0;
+  int m_Ducked = 0;                     // steps ducked under a spider
+  std::vector<Fields::Monster> m_LastMons;  // the monsters as they were a step ago  // steps waited for a bat to leave a rope
   int m_LastX = -1, m_LastY = -1;
   int m_StillSteps = 0;
   static constexpr int kShootSteps = 240;
