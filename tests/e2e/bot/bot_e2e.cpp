@@ -83,7 +83,7 @@ TEST_P(BotFinishes, ToTheTallyAliveAndRecordsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BotFinishes,
                          testing::Values(LevelGroup{"World1", {"tomb01-1", "tomb01-2", "tomb01-3", "tomb01-4"}},
-                                         LevelGroup{"World2a", {"tomb02-1", "tomb02-3"}},
+                                         LevelGroup{"World2a", {"tomb02-1", "tomb02-2", "tomb02-3"}},
                                          LevelGroup{"World2b", {"tomb02-4", "tomb02-5"}},
                                          LevelGroup{"Worlds3and4", {"tomb03-5", "tomb04-1", "tomb04-4"}}),
                          [](const auto& info) { return std::string(info.param.name); });
