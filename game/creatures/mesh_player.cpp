@@ -281,7 +281,9 @@ bool MeshPlayer::tomb_doors(float dt) {
     set_playeranim(true);
     lock_gate_here();
   }
-  if (z >= 1 && game.flow.nstate != StateMainMenu) {
+  // The flight between transport doors passes over other doors at doorway depth: none of
+  // them may take him in (an exit there would end the level, a crypt open the crematory).
+  if (z >= 1 && !game.round.boltransport && game.flow.nstate != StateMainMenu) {
     const uint8_t door = lv.levelvorne.at(cx, cy);
     if (door == tile::kExit) {
       game.flow.nprevstate = StateAction;

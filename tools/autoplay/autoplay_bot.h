@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "tools/autoplay/autoplay_fields.h"
 
 struct Game;
 
@@ -14,6 +17,11 @@ struct BotSteer {
   bool noPath = false;  // nothing to go to from where the hero stands
 };
 
+// Where the hero is (or will be) in cells.
+struct BotPos {
+  double x, y;
+};
+
 class LevelBot {
 public:
   // One step's keys, from the game as it stands.
@@ -22,6 +30,15 @@ public:
   const std::string& Reason() const { return m_Reason; }
 
 private:
+  int FirstHit(Game& game, const std::vector<BotPos>& traj) const;
+
+  double m_Speed = 0.04 / 1.4;  // cells per step, as last seen walking
+  int m_Hearts = 99;
+  long m_Steps = 0;
+  int m_Waited = 0;
+  int m_BatWait = 0;
+  int m_Ducked = 0;                     // steps ducked under a spider
+  std::vector<Fields::Monster> m_LastMons;  // the monsters as they were a step ago  // steps waited for a bat to leave a rope
   int m_LastX = -1, m_LastY = -1;
   int m_StillSteps = 0;
   static constexpr int kShootSteps = 240;

@@ -287,7 +287,8 @@ private:
         return 0;
       }
       case Command::Set:
-        g.progress.nhearts = c.a;
+        if (c.text == "speedup") g.progress.nspeedup = c.a;
+        else g.progress.nhearts = c.a;
         return 0;
       case Command::Challenge: {
         // Plays the challenge run: fire at the start prompt, then steers round what lies

@@ -187,7 +187,9 @@ bool parse_script(const std::string& text, const KeyBindings& keys, std::vector<
       }
     } else if (word == "set") {
       c.kind = Command::Set;
-      if (args.size() != 2 || args[0] != "hearts" || !n(1, c.a) || c.a < 1 || c.a > 8) return fail("set hearts N (1..8)");
+      const bool hearts = args.size() == 2 && args[0] == "hearts", speedup = args.size() == 2 && args[0] == "speedup";
+      if (!(hearts || speedup) || !n(1, c.a) || (hearts && (c.a < 1 || c.a > 8)) || (speedup && (c.a < 0 || c.a > 4)))
+        return fail("set hearts N (1..8) | set speedup N (0..4)");
       c.text = args[0];
     } else if (word == "challenge") {
       c.kind = Command::Challenge;

@@ -136,6 +136,25 @@ TEST_F(PlayerScenario, Table) {
          EXPECT_EQ(p.yreihe, 3);
          EXPECT_EQ(std::count(fx.sounds.begin(), fx.sounds.end(), SfxTransportDoor), 2);
        }},
+      {"a flight between transport doors over a crypt and the exit",
+       {
+           "          ",
+           "        T ",
+           "      ####",
+           "  TCE     ",
+           "##########",
+       },
+       [](Game& g, MeshPlayer& p) {
+         g.level.doortable[0] = {2, 1, 8, 3};
+         g.level.doortable[1] = {8, 3, 2, 1};
+         p.x = p.nDestX = 2, p.y = p.nDesty = 1, p.yreihe = 1;
+       },
+       {{{KDown}, 1, rausgehen}, {{}, 300}}, 8, 3, Stehen,
+       [](Game& g, MeshPlayer&, RecordingEffects&) {
+         EXPECT_FALSE(g.round.bolfrozen);
+         EXPECT_FALSE(g.round.boltransport);
+         EXPECT_EQ(g.level.levelvorne.at(8, 3), tile::kTransportArrived);
+       }},
       {"a transport door whose record was dropped", front('T'), atDoor, {{{KDown}, 60}}, 3, 1, Stehen,
        [](Game& g, MeshPlayer& p, RecordingEffects&) {
          EXPECT_EQ(p.z, 0.0f);
