@@ -17,6 +17,7 @@
 #include "game/render/draw_text.h"
 #include "game/render/level_render.h"
 #include "game/render/particle_effects.h"
+#include "game/render/scene_target.h"
 #include "game/render/menu_pictures.h"
 
 void menu_wander(Game& game, float dt) {
@@ -52,6 +53,7 @@ void draw_menubackground(Game& game) {
   // The device starts with the depth test off and the menu is the first screen to draw a
   // tomb: without the test its back walls would cover the front, every layer shaded.
   if (TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr) gfx->RenderStates.SetZEnable(true);
+  begin_scaled_scene(game);
   guard(game.errorlog, "Error render level in menu", [&] {
     render_level(game, m.nmenux, m.nmenuy);
     render_leveleffects(game, m.nmenux, m.nmenuy);
@@ -72,6 +74,7 @@ void draw_menubackground(Game& game) {
     render_billboards(game);
     if (gfx) gfx->RenderStates.SetZWriteEnable(zwrite);
   });
+  end_scaled_scene(game);
   // A lamp circling the camera lights the buttons and the tomb behind them.
   if (gfx) {
     const float t = float(game.clock.nroundtime);

@@ -41,5 +41,13 @@ void render_frame(Game& game) {
     return;
   }
   // StateSwitching has no routine: a switch is running and nothing is drawn.
-  if (const ScreenRoutine* routine = game.screens.Get(state)) (*routine)(game);
+  const ScreenRoutine* routine = game.screens.Get(state);
+  if (!routine) return;
+  // The render scale goes by what the frame's work cost on the game's clock (under the
+  // autoplay driver's clock that is nothing, so its frames keep their full size).
+  const uint64_t start = read_ticks(game);
+  (*routine)(game);
+  const uint64_t end = read_ticks(game);
+  const double tick = game.clock.tickperiod;
+  game.renderscale.OnFrame(double(end) * tick, double(end - start) * tick);
 }
