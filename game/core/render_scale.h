@@ -15,6 +15,16 @@
 // Whether the frame being drawn has its 3D scene in the off-screen picture just now.
 struct SceneTargetState {
   bool active = false;
+  // The picture being drawn or shown again, and whether this frame draws into it.
+  const char* target = nullptr;
+  bool drawing = false;
+  // The menu's kept picture: when it was drawn (seconds on the game's clock, -1: never) and
+  // at which size.
+  double menudrawn = -1;
+  int menuwidth = 0, menuheight = 0;
+  // The frame time the menu's scene drew with in place of the frame's own (< 0: none):
+  // its animations move on by the time since the last picture, not by one frame.
+  double sceneframetime = -1, ownframetime = 0;
 };
 
 class RenderScaleControl {

@@ -53,12 +53,13 @@ void draw_menubackground(Game& game) {
   // The device starts with the depth test off and the menu is the first screen to draw a
   // tomb: without the test its back walls would cover the front, every layer shaded.
   if (TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr) gfx->RenderStates.SetZEnable(true);
-  begin_scaled_scene(game);
-  guard(game.errorlog, "Error render level in menu", [&] {
+  // Between two pictures of the tomb the last one is shown again.
+  const bool fresh = begin_menu_scene(game);
+  if (fresh) guard(game.errorlog, "Error render level in menu", [&] {
     render_level(game, m.nmenux, m.nmenuy);
     render_leveleffects(game, m.nmenux, m.nmenuy);
   });
-  guard(game.errorlog, "Error render engine in menu", [&] {
+  if (fresh) guard(game.errorlog, "Error render engine in menu", [&] {
     if (!game.engine) {
       game.engine = std::make_unique<TG2Group>();
       game.write_errorlog("engine is nil");
@@ -66,7 +67,7 @@ void draw_menubackground(Game& game) {
     for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
   });
   TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr;
-  guard(game.errorlog, "Error render particles in menu", [&] {
+  if (fresh) guard(game.errorlog, "Error render particles in menu", [&] {
     // The tomb's dust and flames drift in front of what is drawn, never hiding it.
     const bool zwrite = gfx ? gfx->RenderStates.ZWriteEnable() : true;
     if (gfx) gfx->RenderStates.SetZWriteEnable(false);

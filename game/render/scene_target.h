@@ -10,6 +10,16 @@ struct Game;
 void begin_scaled_scene(Game& game);
 void end_scaled_scene(Game& game);
 
+// The main menu's demo tomb, a backdrop the player only glances at: drawn at half the
+// render scale's size at most, and only `kMenuSceneRate` times a second; the frames
+// between show the last picture again. False when this frame shows the kept picture: the
+// caller draws no scene then (and still calls end_scaled_scene).
+inline constexpr double kMenuSceneRate = 20.0;
+inline constexpr float kMenuSceneScale = 0.5f;
+bool begin_menu_scene(Game& game);
+// Forgets the kept picture, so the next menu frame draws the tomb afresh (a new demo level).
+void forget_menu_scene(Game& game);
+
 // The scene's picture size at `scale` for a window of width x height (at least 1 x 1).
 struct SceneSize {
   int width = 0, height = 0;
