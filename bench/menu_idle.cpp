@@ -75,9 +75,10 @@ int main(int argc, char** argv) {
   run(seconds);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const double cpu = CpuSeconds() - cpu0;
-  std::printf("menu_idle: %.2f s of processor time per second (target 0.5), %.1f frames a second, "
-              "render scale %.2f, over %.1f s\n",
-              cpu / wall, double(frames) / wall, double(g.renderscale.Scale()), wall);
+  std::printf("menu_idle: %.2f s of processor time per second (target 0.5), %d frames a second drawn, "
+              "%.1f loop passes, render scale %.2f, over %.1f s\n",
+              cpu / wall, int(app.Tmr() ? app.Tmr()->FPS() : 0), double(frames) / wall, double(g.renderscale.Scale()),
+              wall);
   session.Close();
   return 0;
 }

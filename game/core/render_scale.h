@@ -25,6 +25,8 @@ struct SceneTargetState {
   // The frame time the menu's scene drew with in place of the frame's own (< 0: none):
   // its animations move on by the time since the last picture, not by one frame.
   double sceneframetime = -1, ownframetime = 0;
+  // What the last menu frame showed besides the tomb (render_frame's signature of it).
+  uint64_t menusignature = 0;
 };
 
 class RenderScaleControl {

@@ -55,6 +55,7 @@ bool GameSession::Start(std::string* error) {
   // the online list only with a score server configured, and never holding start-up up.
   load_settings(g.settings, g.files, g.errorlog);
   g.renderscale.SetFixed(g.settings.RenderScale);
+  g.flow.bolmenucap = !m_Options.gameClock && !m_Options.scripted;
   if (m_Options.noCutscenes) g.settings.XScene = false;
   g.flow.bolstartup = true;
   register_local_scores(g);

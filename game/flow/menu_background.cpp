@@ -48,13 +48,17 @@ void draw_menubackground(Game& game) {
   if (game.settings.Cam == 1) target = {pos.x, pos.y, pos.z + 4.0f};
   if (game.settings.Cam >= 2) target = {pos.x + 4.0f, pos.y, pos.z + 4.0f};
   set_camera(game, pos, target);
-  menu_wander(game, float(game.clock.nframetime));
-  if (!m.bolmenulevel) return;
+  if (!m.bolmenulevel) {
+    menu_wander(game, float(game.clock.nframetime));
+    return;
+  }
+  // Between two pictures of the tomb the last one is shown again; a new one moves the
+  // camera on by the time since the last (begin_menu_scene sets the frame time to it).
+  const bool fresh = begin_menu_scene(game);
+  if (fresh) menu_wander(game, float(game.clock.nframetime));
   // The device starts with the depth test off and the menu is the first screen to draw a
   // tomb: without the test its back walls would cover the front, every layer shaded.
   if (TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr) gfx->RenderStates.SetZEnable(true);
-  // Between two pictures of the tomb the last one is shown again.
-  const bool fresh = begin_menu_scene(game);
   if (fresh) guard(game.errorlog, "Error render level in menu", [&] {
     render_level(game, m.nmenux, m.nmenuy);
     render_leveleffects(game, m.nmenux, m.nmenuy);

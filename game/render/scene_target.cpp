@@ -91,7 +91,8 @@ bool begin_menu_scene(Game& game) {
   }
   if (st.menudrawn >= 0 && now > st.menudrawn) {
     st.ownframetime = game.clock.nframetime;
-    st.sceneframetime = std::min(now - st.menudrawn, game.clock.nmaxframetime);
+    // A stall still moves the tomb on by no more than a few of its pictures.
+    st.sceneframetime = std::min(now - st.menudrawn, std::max(game.clock.nmaxframetime, 2.5 / kMenuSceneRate));
     game.clock.nframetime = std::max(st.sceneframetime, st.ownframetime);
   }
   st.menudrawn = now;
@@ -101,6 +102,12 @@ bool begin_menu_scene(Game& game) {
 }
 
 void forget_menu_scene(Game& game) { game.scenetarget.menudrawn = -1; }
+
+bool menu_scene_due(const Game& game) {
+  const SceneTargetState& st = game.scenetarget;
+  const double now = now_seconds(game);
+  return st.menudrawn < 0 || now < st.menudrawn || now - st.menudrawn >= 1.0 / kMenuSceneRate - 1e-6;
+}
 
 void end_scaled_scene(Game& game) {
   SceneTargetState& st = game.scenetarget;

@@ -12,11 +12,14 @@ void end_scaled_scene(Game& game);
 
 // The main menu's demo tomb, a backdrop the player only glances at: drawn at half the
 // render scale's size at most, and only `kMenuSceneRate` times a second; the frames
-// between show the last picture again. False when this frame shows the kept picture: the
+// between show the last picture again (and on the system clock there are none unless the
+// pointer, a button or the fade moved: the last frame stays on screen). False when this frame shows the kept picture: the
 // caller draws no scene then (and still calls end_scaled_scene).
-inline constexpr double kMenuSceneRate = 20.0;
+inline constexpr double kMenuSceneRate = 10.0;
 inline constexpr float kMenuSceneScale = 0.5f;
 bool begin_menu_scene(Game& game);
+// The demo tomb is due for a new picture (or has none).
+bool menu_scene_due(const Game& game);
 // Forgets the kept picture, so the next menu frame draws the tomb afresh (a new demo level).
 void forget_menu_scene(Game& game);
 
