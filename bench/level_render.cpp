@@ -130,7 +130,7 @@ void Ladder(levelscene::LevelScene& scene, platform::IWindow& window, int frames
   auto line = [](const char* what, const Result& x) {
     std::printf("  %-44s: %7.2f ms (%6.1f fps, cpu %7.2f ms)\n", what, x.ms, 1000.0 / x.ms, x.cpu);
   };
-  line("lit, 2 nearest lights per pixel, scale 1.00", lit);
+  line("lit, 2 brightest lights per pixel, scale 1.00", lit);
   line("lit, every light per pixel (before), 1.00", allPixel);
   char autoName[64];
   std::snprintf(autoName, sizeof autoName, "lit at auto (scale %.2f)", double(autoScale));
