@@ -74,8 +74,10 @@ bool begin_menu_scene(Game& game) {
   st.active = false;
   TG2Graphics* gfx = window_graphics(game);
   if (!gfx) return true;
-  const SceneSize size =
-      scaled_scene_size(gfx->Width(), gfx->Height(), std::min(game.renderscale.Scale(), kMenuSceneScale));
+  // Half size, but never fewer rows than half of the 768 the menus are laid out for: a
+  // small window keeps a readable tomb.
+  const float cap = std::max(kMenuSceneScale, 384.0f / float(std::max(gfx->Height(), 1)));
+  const SceneSize size = scaled_scene_size(gfx->Width(), gfx->Height(), std::min(game.renderscale.Scale(), cap));
   const double now = now_seconds(game);
   const bool kept = st.menudrawn >= 0 && now >= st.menudrawn && now - st.menudrawn < 1.0 / kMenuSceneRate - 1e-6 &&
                     st.menuwidth == size.width && st.menuheight == size.height && find_picture(game, kMenuTarget);

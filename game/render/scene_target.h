@@ -10,11 +10,12 @@ struct Game;
 void begin_scaled_scene(Game& game);
 void end_scaled_scene(Game& game);
 
-// The main menu's demo tomb, a backdrop the player only glances at: drawn at half the
-// render scale's size at most, and only `kMenuSceneRate` times a second; the frames
-// between show the last picture again (and on the system clock there are none unless the
-// pointer, a button or the fade moved: the last frame stays on screen). False when this frame shows the kept picture: the
-// caller draws no scene then (and still calls end_scaled_scene).
+// The main menu's demo tomb, a backdrop the player only glances at: drawn at half size
+// (at least 384 rows, at most the render scale) and only `kMenuSceneRate` times a second;
+// the frames between show the last picture again (and on the system clock there are none
+// unless the pointer, a button or the fade moved: the last frame stays on screen). False
+// when this frame shows the kept picture: the caller draws no scene then (and still calls
+// end_scaled_scene).
 inline constexpr double kMenuSceneRate = 10.0;
 inline constexpr float kMenuSceneScale = 0.5f;
 bool begin_menu_scene(Game& game);
