@@ -5,6 +5,10 @@
 #include <cmath>
 #include <functional>
 
+#include "game/core/game.h"
+#include "game/render/scene_target.h"
+#include "platform/clock.h"
+
 // The auto render scale on a fake clock: frames whose cost follows the scale the way a
 // fill-bound renderer's does (with the pixels, so with the square of the scale).
 namespace {
@@ -90,4 +94,31 @@ TEST(RenderScaleAuto, AFixedScaleIgnoresTheFrameRate) {
   r.control.SetFixed(0);  // back to auto: starts at full size again
   EXPECT_TRUE(r.control.Auto());
   EXPECT_FLOAT_EQ(r.control.Scale(), 1.0f);
+}
+
+// The menus' demo tomb: a new picture ten times a second on the game's clock, the frames
+// between showing the last one; a new demo level forgets it.
+TEST(MenuScene, ANewPictureIsDueTenTimesASecond) {
+  platform::ManualClock clock(1000000);
+  Game game("/nonexistent/", &clock);
+  pick_tick_source(game);
+  EXPECT_TRUE(menu_scene_due(game)) << "no picture yet";
+  clock.AdvanceMs(1000);
+  game.scenetarget.menudrawn = 1.0;
+  const struct {
+    double afterMs;
+    bool due;
+  } cases[] = {{0, false}, {50, false}, {99, false}, {100, true}, {400, true}};
+  for (const auto& c : cases) {
+    platform::ManualClock at(1000000);
+    at.Set(clock.Counter());
+    at.AdvanceMs(c.afterMs);
+    Game g("/nonexistent/", &at);
+    pick_tick_source(g);
+    g.scenetarget.menudrawn = 1.0;
+    EXPECT_EQ(menu_scene_due(g), c.due) << c.afterMs << " ms after the last picture";
+  }
+  EXPECT_FALSE(menu_scene_due(game));
+  forget_menu_scene(game);
+  EXPECT_TRUE(menu_scene_due(game)) << "forgotten, it is drawn afresh";
 }
