@@ -1,4 +1,4 @@
-// pelmora-autoplay [--data DIR] [--seed N] [--size WxH] [--trace FILE]
+// pelmora-autoplay [--data DIR] [--seed N] [--size WxH|game] [--trace FILE]
 //                  [--draw-every N] [--cutscenes] [--realtime] [--record FILE | --replay FILE] SCRIPT
 #include <charconv>
 #include <cstring>
@@ -15,7 +15,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: pelmora-autoplay [--data DIR] [--seed N] [--size WxH] [--trace FILE] "
+  std::cerr << "usage: pelmora-autoplay [--data DIR] [--seed N] [--size WxH|game] [--trace FILE] "
                "[--draw-every N] [--cutscenes] [--realtime] [--record FILE | --replay FILE] SCRIPT\n";
   return 2;
 }
