@@ -7,10 +7,19 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
+#include <cmath>
+#include <vector>
 #include <filesystem>
 #include <string>
 
+#include "engine/g2_graphics.h"
+#include "engine/g2_mesh_renderer.h"
+#include "engine/g2_render_2d.h"
+#include "engine/g2_texture_2d_rt.h"
+#include "engine/g2_texture_mgr.h"
+#include "game/core/render_scale.h"
 #include "game/render/level_render_cache.h"
+#include "game/render/scene_target.h"
 #include "platform/image_io.h"
 #include "tests/support/level_scene.h"
 #include "tests/support/test_window.h"
@@ -25,13 +34,48 @@ struct Result {
   double cpu = 0;
 };
 
+// The 3D scene drawn at `scale` of the window into a picture and stretched over the
+// window, as the game's render scale does; at 1 straight into the window.
+struct ScaledFrame {
+  levelscene::LevelScene& scene;
+  float scale = 1.0f;
+  TG2Texture2DRT* rt = nullptr;
+  TG2Render2D* r2d = nullptr;
+
+  void operator()(float x, float y) {
+    TG2Graphics& gfx = *scene.core->Graphics();
+    if (scale >= 0.999f) {
+      scene.Frame(x, y);
+      return;
+    }
+    const SceneSize size = scaled_scene_size(scene.width, scene.height, scale);
+    if (!r2d) scene.core->RequestMod(r2d);
+    if (!rt || rt->Width() != size.width) {
+      if (rt) scene.game->res.textures->RemoveTexture(rt);
+      rt = scene.game->res.textures->CreateTexture2DRT("BenchScene", size.width, size.height, fmtUnknown, true);
+    }
+    gfx.SetRenderTargetTexture2D(rt);
+    scene.Frame(x, y);
+    gfx.SetRenderTargetDefault();
+    auto& rs = gfx.RenderStates;
+    rs.SetZEnable(false);
+    rs.SetAlphaBlendEnable(false);
+    rs.SetAlphaTestEnable(false);
+    gfx.SamplerStates.SetMagFilter(0, tfLinear);
+    gfx.SamplerStates.SetMinFilter(0, tfLinear);
+    gfx.SamplerStates.SetMipFilter(0, tfNone);
+    if (r2d) r2d->DrawRect(0, 0, float(scene.width), float(scene.height), TG2Color(0xFFFFFFFFu), rt);
+  }
+};
+
 Result Run(levelscene::LevelScene& scene, platform::IWindow& window, bool batched, int frames, float cx = 20,
-           float cy = 15) {
+           float cy = 15, float scale = 1.0f) {
+  ScaledFrame frame{scene, scale};
   set_level_batching(*scene.game, batched);
   platform::GpuDevice& dev = *scene.core->Graphics()->Device();
   // Warm up: batches built, textures resident.
   for (int i = 0; i < 10; ++i) {
-    scene.Frame(cx, cy);
+    frame(cx, cy);
     window.SwapBuffers();
   }
   dev.Finish();
@@ -40,7 +84,7 @@ Result Run(levelscene::LevelScene& scene, platform::IWindow& window, bool batche
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) {
     // A slow walk to the right, as the player moves: chunks enter and leave the view.
-    scene.Frame(cx + float(i % 50) * 0.05f, cy);
+    frame(cx + float(i % 50) * 0.05f, cy);
     draws += level_drawcalls(*scene.game);
     window.SwapBuffers();
   }
@@ -48,6 +92,56 @@ Result Run(levelscene::LevelScene& scene, platform::IWindow& window, bool batche
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
   return {s * 1000.0 / frames, draws / frames, cpu * 1000.0 / frames};
+}
+
+// What the lit frame costs against its limits, all at the same scale: textured without
+// any light, and flat colour. "auto" is the scale the render-scale rule settles on when
+// each scale costs what was measured here.
+void Ladder(levelscene::LevelScene& scene, platform::IWindow& window, int frames) {
+  TG2MeshRenderer& r = *scene.renderer;
+  const int pixelLights = r.PixelPointLights;
+  std::printf("limit ladder, 1024x768, busiest view, %d frames each (ms per frame)\n", frames);
+  const Result lit = Run(scene, window, true, frames);
+  r.PixelPointLights = -1;
+  const Result allPixel = Run(scene, window, true, frames);
+  r.PixelPointLights = pixelLights;
+  r.MeasureUnlit = true;
+  const Result unlit = Run(scene, window, true, frames);
+  r.MeasureUnlit = false;
+  r.MeasureFlat = true;
+  const Result flat = Run(scene, window, true, frames);
+  r.MeasureFlat = false;
+  // The scales auto can choose, each measured.
+  std::vector<std::pair<float, double>> costs;
+  for (float s = 1.0f; s > RenderScaleControl::kMin - 1e-3f; s -= RenderScaleControl::kStep)
+    costs.push_back({s, s >= 0.999f ? lit.ms : Run(scene, window, true, std::max(20, frames / 2), 20, 15, s).ms});
+  RenderScaleControl control;
+  double now = 0;
+  while (now < 120.0) {
+    const float s = control.Scale();
+    double ms = costs.back().second;
+    for (const auto& [cs, cms] : costs)
+      if (std::fabs(cs - s) < 1e-3f) ms = cms;
+    now += ms / 1000.0;
+    control.OnFrame(now, ms / 1000.0);
+  }
+  const float autoScale = control.Scale();
+  const Result autoLit = Run(scene, window, true, frames, 20, 15, autoScale);
+  auto line = [](const char* what, const Result& x) {
+    std::printf("  %-44s: %7.2f ms (%6.1f fps, cpu %7.2f ms)\n", what, x.ms, 1000.0 / x.ms, x.cpu);
+  };
+  line("lit, 2 brightest lights per pixel, scale 1.00", lit);
+  line("lit, every light per pixel (before), 1.00", allPixel);
+  char autoName[64];
+  std::snprintf(autoName, sizeof autoName, "lit at auto (scale %.2f)", double(autoScale));
+  line(autoName, autoLit);
+  line("textured, unlit, 1.00", unlit);
+  line("flat colour, 1.00", flat);
+  std::printf("  scales:");
+  for (const auto& [cs, cms] : costs) std::printf(" %.2f=%.1f", double(cs), cms);
+  std::printf("\n  ratio lit / textured-unlit: %.2f (before: %.2f)\n", lit.ms / unlit.ms, allPixel.ms / unlit.ms);
+  std::printf("  targets : auto >= 60 fps %s; lit <= 1.5 x textured-unlit %s\n",
+              1000.0 / autoLit.ms >= 60 ? "met" : "MISSED", lit.ms <= 1.5 * unlit.ms ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -77,6 +171,7 @@ int main(int argc, char** argv) {
   levelscene::BuildBusyLevel(*scene.game);
   // "batched" as the second argument: that path alone, for quick comparisons of a change;
   // a third names a PNG file for the view as drawn, to see that the change kept the look.
+  // "ladder" prints the lighting's limit ladder alone.
   // "uncut" draws every block of the rock filler, as before the hidden ones were left out;
   // "corner" (either with "-corner") looks at the tomb's lower left corner, half rock.
   const std::string mode = argc > 2 ? argv[2] : "";
@@ -92,6 +187,10 @@ int main(int argc, char** argv) {
     std::printf("level_render 1024x768, busiest view, %d frames, unpaced\n", frames);
     std::printf("  %s : %7.2f ms/frame (%6.1f fps, cpu %7.2f ms), %7.1f draws/frame\n", mode.c_str(), r.ms, 1000.0 / r.ms,
                 r.cpu, r.draws);
+    return 0;
+  }
+  if (mode == "ladder") {
+    Ladder(scene, *window, frames);
     return 0;
   }
   const Result batched = Run(scene, *window, true, frames);
@@ -124,5 +223,6 @@ int main(int argc, char** argv) {
   }
   std::printf("  targets : batched >= 60 fps %s; >= 3x per-tile %s\n", 1000.0 / best.ms >= 60 ? "met" : "MISSED",
               ratio >= 3 ? "met" : "MISSED");
+  Ladder(scene, *window, frames);
   return 0;
 }

@@ -115,7 +115,8 @@ TG2MeshRenderer::Program* TG2MeshRenderer::Lit(const g2meshshaders::LitVariant& 
     // A variant that fails stays empty: it is not compiled again for every draw.
     it = m_Lit.emplace(key, Program{}).first;
     std::string words;
-    if (!Build(it->second, g2meshshaders::Sm3Vertex(), g2meshshaders::Sm3Fragment(v), &words)) {
+    const std::string vertex = g2meshshaders::Sm3Vertex(v);
+    if (!Build(it->second, vertex.c_str(), g2meshshaders::Sm3Fragment(v), &words)) {
       it->second = Program{};
       if (log) *log += words;
     }
@@ -376,9 +377,11 @@ void TG2MeshRenderer::DrawSubset(GpuVertexArray array, GpuIndexType type, uint32
     v.directional = m_Block.Counts[0];
     v.point = m_Block.Counts[1];
     v.spot = m_Block.Counts[2];
-    v.diffuse = bool(td);
-    v.specular = bool(ts);
-    v.normals = bool(tn);
+    if (PixelPointLights >= 0 && m_InBatch) v.vertexpoint = std::max(0, v.point - PixelPointLights);
+    v.diffuse = bool(td) && !MeasureFlat;
+    v.specular = bool(ts) && !MeasureUnlit && !MeasureFlat;
+    v.normals = bool(tn) && !MeasureUnlit && !MeasureFlat;
+    if (MeasureUnlit || MeasureFlat) v.directional = v.point = v.spot = v.vertexpoint = 0;
     v.alphatest = !(diffuse && diffuse->Opaque() && m_Gfx.RenderStates.AlphaTestPasses(255));
     Program* p = Lit(v);
     if (!p) return;
@@ -405,11 +408,13 @@ void TG2MeshRenderer::DrawBatch(const TG2StaticBatch& batch, const TG2Transforms
   // The vertices are in world space already.
   const TG2Mat& view = xf.AppliedV();
   SetMatrices(view, view * xf.AppliedP(), 0);
+  m_InBatch = true;
   for (const TG2StaticBatch::Bucket& b : batch.Buckets()) {
     if (!b.Array || b.IndexCount == 0) continue;
     DrawSubset(b.Array, GpuIndexType::U32, 0, b.IndexCount, b.Mat.Diffuse, b.Mat.Specular, b.Mat.Normals,
                b.Mat.TwoSided);
   }
   ++GeomsDrawn;
+  m_InBatch = false;
   m_Gfx.RenderStates.SetCullMode(static_cast<TG2Cull>(savedCull));
 }

@@ -41,6 +41,15 @@ public:
 
   // The engine's shader switch: per-pixel lighting with maps, or the per-vertex path.
   bool Shader = true;
+  // Point lights of the static level batches shaded per pixel, the first in the order
+  // given; the rest of a batch's point lights are lit per vertex (meshes drawn one by one,
+  // the hero and the monsters among them, keep every light per pixel). -1: every light per
+  // pixel. On a software renderer each light per pixel costs about as much as a tenth of
+  // the textured frame.
+  int PixelPointLights = 2;
+  // For measuring what the lighting costs (bench_level_render): every light off (the
+  // ambient only, the diffuse map alone), and no maps either (flat colour).
+  bool MeasureUnlit = false, MeasureFlat = false;
 
   // Draws every visible geom of `inst` with the applied world (slot 0), view and
   // projection of `xf` and the applied lights of `lights`; geoms outside the view
@@ -114,6 +123,7 @@ private:
   TG2Graphics& m_Gfx;
   platform::GpuDevice* m_Device = nullptr;
   std::unordered_map<uint32_t, Program> m_Lit;  // by LitVariant::Key
+  bool m_InBatch = false;  // DrawBatch is drawing
   Program m_Fixed;
   const Program* m_Current = nullptr;  // in use since the start of this draw
   TG2Mat m_WV, m_WVP;

@@ -69,19 +69,10 @@ void main() {
 )";
 }
 
-std::string Sm3Fragment(const LitVariant& v) {
-  // Everything in view space. Point and spot lights fade out smoothly towards their range;
-  // spots blend from the inner to the outer cone. A light adds nothing to a face turned
-  // away from it, highlight included.
-  std::string s = R"(
-in vec3 vPos;
-in vec3 vNormal;
-in vec3 vTangent;
-in vec3 vBinormal;
-in vec2 vTexCoord;
-out vec4 fragColor;
+namespace {
 
-// One block for every light of the pass: uploaded once per light set, not per draw.
+// The light block both stages read; the same declaration in each, as std140 lays it out.
+const char* kSceneLightBlock = R"(
 layout(std140) uniform SceneLights {
   vec4 LightAmbient;
   ivec4 LightCounts;  // directional, point, spot, tone lift 0..100
@@ -95,6 +86,53 @@ layout(std140) uniform SceneLights {
   vec4 LightCurveSpot[8];  // attenuation 0, 1 / range, range, 1 / fade length
   vec4 LightConeSpot[8];   // cos outer/2, 1 / (cos inner/2 - cos outer/2)
 };
+)";
+
+}  // namespace
+
+std::string Sm3Vertex(const LitVariant& v) {
+  const int first = v.point - v.vertexpoint;
+  if (v.vertexpoint <= 0 || first < 0) return Sm3Vertex();
+  std::string s = Sm3Vertex();
+  std::string head = kSceneLightBlock;
+  head += "out vec3 vVertexLight;\n";
+  head += "#define VERTEX_FIRST " + std::to_string(first) + "\n";
+  head += "#define VERTEX_LIGHTS " + std::to_string(v.vertexpoint) + "\n";
+  s.insert(0, head);
+  // The far lights' diffuse share, with the point lights' own falloff.
+  const std::string light = R"(
+  vec3 vn = normalize(vNormal);
+  vVertexLight = vec3(0.0);
+  for (int i = VERTEX_FIRST; i < VERTEX_FIRST + VERTEX_LIGHTS; ++i) {
+    vec3 toL = LightPosPoint[i].xyz - vPos;
+    float d2 = dot(toL, toL);
+    float f = clamp(1.0 - d2 * LightPosPoint[i].w, 0.0, 1.0);
+    float ndl = max(dot(vn, toL * inversesqrt(max(d2, 1e-8))), 0.0);
+    vVertexLight += LightColorPoint[i].rgb * (ndl * f * f);
+  }
+  gl_Position)";
+  const size_t at = s.rfind("\n  gl_Position");
+  s.replace(at, std::string("\n  gl_Position").size(), light);
+  return s;
+}
+
+std::string Sm3Fragment(const LitVariant& v) {
+  // Everything in view space. Point and spot lights fade out smoothly towards their range;
+  // spots blend from the inner to the outer cone. A light adds nothing to a face turned
+  // away from it, highlight included.
+  std::string s = R"(
+in vec3 vPos;
+in vec3 vNormal;
+in vec3 vTangent;
+in vec3 vBinormal;
+in vec2 vTexCoord;
+out vec4 fragColor;
+
+// One block for every light of the pass: uploaded once per light set, not per draw.
+SCENE_LIGHTS
+#if VERTEX_LIT
+in vec3 vVertexLight;
+#endif
 
 uniform sampler2D TexDiffuse;
 uniform sampler2D TexSpecular;
@@ -153,6 +191,9 @@ void main() {
   gV = normalize(-vPos);
   gDiff = LightAmbient.rgb;
   gShine = vec3(0.0);
+#if VERTEX_LIT
+  gDiff += vVertexLight;
+#endif
 LIGHTS
 #if HAS_SPECULAR
   vec3 color = base.rgb * gDiff + gShine * texture(TexSpecular, vTexCoord).rgb;
@@ -179,13 +220,16 @@ LIGHTS
   flag("HAS_SPECULAR", v.specular);
   flag("HAS_NORMALS", v.normals);
   flag("HAS_ALPHATEST", v.alphatest);
-  const size_t at = s.find("LIGHTS\n");
+  const int vertexLit = v.vertexpoint > 0 && v.vertexpoint <= v.point ? v.vertexpoint : 0;
+  flag("VERTEX_LIT", vertexLit > 0);
+  s.replace(s.find("SCENE_LIGHTS\n"), 13, kSceneLightBlock);
+  const size_t at = s.find("LIGHTS\n", s.find("gShine = vec3(0.0);"));
   out.append(s, 0, at);
   for (int i = 0; i < v.directional; ++i) {
     const std::string n = std::to_string(i);
     out += "  addLight(LightDirDirectional[" + n + "].xyz, LightColorDirectional[" + n + "].rgb, 1.0);\n";
   }
-  for (int i = 0; i < v.point; ++i) {
+  for (int i = 0; i < v.point - vertexLit; ++i) {
     const std::string n = std::to_string(i);
     out += "  pointLight(LightPosPoint[" + n + "], LightColorPoint[" + n + "].rgb);\n";
   }

@@ -51,14 +51,22 @@ struct LitVariant {
   // Without the alpha test the shader never discards, so the software renderer can test
   // depth before shading and skip what the layers in front already cover.
   bool alphatest = true;
+  // Of the `point` lights, the last `vertexpoint` are lit per vertex: their diffuse light
+  // by the vertex normal, without bumps or highlight, interpolated over the face. The
+  // lights arrive nearest first, so the far ones, whose light changes slowly over a face,
+  // are the ones that go.
+  int vertexpoint = 0;
   uint32_t Key() const {
     return uint32_t(directional) | uint32_t(point) << 4 | uint32_t(spot) << 10 | uint32_t(diffuse) << 14 |
-           uint32_t(specular) << 15 | uint32_t(normals) << 16 | uint32_t(alphatest) << 17;
+           uint32_t(specular) << 15 | uint32_t(normals) << 16 | uint32_t(alphatest) << 17 |
+           uint32_t(vertexpoint) << 18;
   }
 };
 
 const char* SkinnedVertexCommon();
 const char* Sm3Vertex();
+// Sm3Vertex with the per-vertex lights of `v`.
+std::string Sm3Vertex(const LitVariant& v);
 std::string Sm3Fragment(const LitVariant& v);
 const char* FixedVertex();
 const char* FixedFragment();

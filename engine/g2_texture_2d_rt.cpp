@@ -17,14 +17,14 @@ bool TG2Texture2DRT::Build() {
   return true;
 }
 
-TG2Result TG2Texture2DRT::MakeRenderTarget(int width, int height, TG2Format format) {
+TG2Result TG2Texture2DRT::MakeRenderTarget(int width, int height, TG2Format format, bool exact) {
   if (!m_Initialized) return grNotInitialized;
   if (width <= 0 || height <= 0) return grInvalidCall;
   Release();
   TG2Format f = format != fmtUnknown ? format : (m_Gfx ? m_Gfx->Params().m_FormatTexture2DRT : fmtUnknown);
   if (!m_Gfx || !m_Gfx->Offer().Has(m_Gfx->Offer().renderTarget, f)) f = fmtA8R8G8B8;
   m_Format = f;
-  SetSizes(width, height, G2NextPow2(width, 1), G2NextPow2(height, 1), 1);
+  SetSizes(width, height, exact ? width : G2NextPow2(width, 1), exact ? height : G2NextPow2(height, 1), 1);
   if (!Build()) {
     Log("(E) Texture RenderTarget Failed (" + m_Name + ").");
     return grFail;

@@ -8,7 +8,9 @@
 class TG2Texture2DRT : public TG2Texture2DBase {
 public:
   ~TG2Texture2DRT() override { Release(); }
-  TG2Result MakeRenderTarget(int width, int height, TG2Format format = fmtUnknown);
+  // `exact`: a texture of just width x height rather than the next powers of two, for a
+  // picture drawn over the whole of it (the stretched 3D scene).
+  TG2Result MakeRenderTarget(int width, int height, TG2Format format = fmtUnknown, bool exact = false);
   platform::GpuFramebuffer Framebuffer() const { return m_Framebuffer; }
 
   void Release() override;

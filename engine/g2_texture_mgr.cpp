@@ -89,8 +89,9 @@ TG2Texture2D* TG2TextureMgr::CreateTexture2DFromBuffer(const std::string& name, 
   return Finish(t, t->LoadFromBuffer(data, size, mipLevels, format));
 }
 
-TG2Texture2DRT* TG2TextureMgr::CreateTexture2DRT(const std::string& name, int width, int height, TG2Format format) {
+TG2Texture2DRT* TG2TextureMgr::CreateTexture2DRT(const std::string& name, int width, int height, TG2Format format,
+                                                 bool exact) {
   TG2Texture2DRT* t = Begin<TG2Texture2DRT>(name);
   if (!t) return nullptr;
-  return Finish(t, t->MakeRenderTarget(width, height, format));
+  return Finish(t, t->MakeRenderTarget(width, height, format, exact));
 }

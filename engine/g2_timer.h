@@ -33,7 +33,11 @@ public:
   // Length of one update step in milliseconds; 0 when TargetUPS <= 0.
   float SpeedFactor() const { return m_TargetUPS > 0 ? 1000.0f / float(m_TargetUPS) : 0.0f; }
   int32_t MaxFPS() const { return m_MaxFPS; }
-  void SetMaxFPS(int32_t v) { m_MaxFPS = v; }
+  // Takes effect with the next render (0: no cap).
+  void SetMaxFPS(int32_t v) {
+    m_MaxFPS = v;
+    m_MaxRenderLag = v > 0 ? m_Frequency / uint64_t(v) : 0;
+  }
   int32_t TargetUPS() const { return m_TargetUPS; }
   void SetTargetUPS(int32_t v) { m_TargetUPS = v; }
   bool FullSpeed() const { return m_FullSpeed; }

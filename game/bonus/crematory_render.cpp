@@ -193,8 +193,8 @@ void draw_bonushints(Game& game) {
   if (fps > 0 && fps < 35 && t > 5) {
     draw_text(game, get_text(game, "Warning! Low FPS"), true, 0.6f, 580, 0);
     draw_text(game,
-              get_text(game, "Use the graphics options in Ini/Game.ini to draw faster: turn off Shader, Particles "
-                             "or Antialiasing, or use a lower Resolution"),
+              get_text(game, "Use the graphics options (Extras, Options, Graphics) to draw faster: a lower render "
+                             "scale, shaders or particles off, or a lower resolution"),
               true, 0.4f, 640, 0);
   }
   if (t < 5) {

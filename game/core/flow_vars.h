@@ -26,6 +26,9 @@ struct FlowVars {
   bool bolbonuslock = false;   // the same for `bonusengine`
   bool bolnameprompt = false;
   int32_t nhoverbutton = -1;
+  // The menus over the demo tomb draw at most 30 frames a second (only on the system
+  // clock: a stepped or scripted run draws every frame it is asked for).
+  bool bolmenucap = false;
   float nscalex = 1.0f;        // client width / 1024
   float nscaley = 1.0f;        // client height / 768
   int32_t nlightcount = 8;     // scene lights in use, 2..8

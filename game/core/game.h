@@ -33,6 +33,7 @@
 #include "game/core/monster_state.h"
 #include "game/core/particle_state.h"
 #include "game/core/progress.h"
+#include "game/core/render_scale.h"
 #include "game/core/player_assets.h"
 #include "game/core/round_state.h"
 #include "game/core/scene_state.h"
@@ -63,6 +64,9 @@ struct Game {
   FlowVars flow;
   ClockValues clock;
   Settings settings;
+  // The 3D scene's share of the window, fixed or chosen by the frame rate.
+  RenderScaleControl renderscale;
+  SceneTargetState scenetarget;
   GameRandom rnd;
   LevelState level;
   PlayerProgress progress;

@@ -26,6 +26,11 @@ struct MenuState {
   // Its key page instead of the sliders, and the binding waiting for a key (-1: none).
   bool bolkeyspage = false;
   int32_t nbindslot = -1;
+  // Its graphics page, and what that page holds for the next start: the window and the
+  // shaders are made once, at start-up.
+  bool bolgfxpage = false;
+  std::string sgfxresolution;
+  bool bolgfxfullscreen = false, bolgfxshader = true;
   // The results screen's places in the local and the online table (0: none).
   int32_t nlocalplace = 0, nonlineplace = 0;
 };

@@ -1,7 +1,10 @@
 #include "game/core/settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <string>
 
 #include "game/core/error_log.h"
@@ -148,6 +151,7 @@ void load_settings(Settings& s, const platform::FileSystem& files, ErrorLog& log
     log.write_errorlog_shared("Error reading Game.ini");
 
   s.Resolution = ini.ReadString(kMain, "Resolution", "1024x768");
+  s.ResolutionAsked = s.Resolution;
   s.bpp = ini.ReadString(kMain, "bpp", "bbR5G6B5");
   s.Lang = ini.ReadInteger(kMain, "Lang", 0);
   s.Lights = ini.ReadInteger(kMain, "Lights", 8) >= 8 ? 8 : 2;
@@ -172,6 +176,7 @@ void load_settings(Settings& s, const platform::FileSystem& files, ErrorLog& log
   s.AmbLight = ini.ReadInteger(kGfx, "AmbLight", 70);
   s.DifLight = ini.ReadInteger(kGfx, "DifLight", 70);
   s.Brightness = std::clamp<int32_t>(ini.ReadInteger(kGfx, "Brightness", 90), 0, 100);
+  s.RenderScale = parse_renderscale(ini.ReadString(kGfx, "RenderScale", "auto"));
 
   s.InputPL1 = ini.ReadInteger(kInput, "InputPL1", 0);
   s.InputPL2 = ini.ReadInteger(kInput, "InputPL2", 0);
@@ -208,6 +213,24 @@ void load_settings(Settings& s, const platform::FileSystem& files, ErrorLog& log
   if (s.Errorlog) log.write_errorlog_shared("End Loadini");
 }
 
+namespace {
+
+// The graphics page's keys, each only where it differs from the file.
+void save_graphics(IniFile& ini, const Settings& s) {
+  if (ini.ReadString(kMain, "Resolution", "1024x768") != s.ResolutionAsked)
+    ini.WriteString(kMain, "Resolution", s.ResolutionAsked);
+  const std::pair<const char*, bool> flags[] = {{"Fullscreen", s.Fullscreen}, {"Shader", s.Shader},
+                                                {"Particles", s.Particles}, {"FPS", s.FPS}};
+  const bool defaults[] = {true, true, true, false};
+  for (size_t i = 0; i < std::size(flags); ++i)
+    if (ini.ReadBool(kMain, flags[i].first, defaults[i]) != flags[i].second)
+      ini.WriteInteger(kMain, flags[i].first, flags[i].second ? 1 : 0);
+  if (parse_renderscale(ini.ReadString(kGfx, "RenderScale", "auto")) != s.RenderScale)
+    ini.WriteString(kGfx, "RenderScale", renderscale_text(s.RenderScale));
+}
+
+}  // namespace
+
 bool save_settings(const Settings& s, platform::FileSystem& files, ErrorLog& log) {
   IniFile ini;
   // A file that is there but cannot be read is left alone rather than replaced by one
@@ -226,11 +249,29 @@ bool save_settings(const Settings& s, platform::FileSystem& files, ErrorLog& log
       if (code != 0 && vk != 0 && Binding(ini, b.key, b.defaultVk) != code) ini.WriteInteger(kInput, b.key, vk);
     }
     ini.WriteInteger(kGfx, "Brightness", s.Brightness);
+    // The graphics page's keys, like the bindings, only where they changed: a file that
+    // spells "Fullscreen = 0" keeps its spelling while the player leaves it alone.
+    if (s.GraphicsChosen) save_graphics(ini, s);
     ok = ini.Save(files, kGameIni);
   }
   if (!ok) log.write_errorlog_shared("Error writing settings");
   return ok;
 }
+
+
+int32_t parse_renderscale(std::string_view text) {
+  std::string t(text);
+  for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (t.empty() || t == "auto") return 0;
+  int32_t v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9' || v > 1000) return 0;
+    v = v * 10 + (c - '0');
+  }
+  return v == 0 ? 0 : std::clamp<int32_t>(v, 50, 100);
+}
+
+std::string renderscale_text(int32_t scale) { return scale == 0 ? "auto" : std::to_string(scale); }
 
 bool load_objsettings(Settings& s, platform::FileSystem& files, std::string_view sWelt) {
   const std::string path = "Ini\\Obj" + std::string(sWelt) + ".ini";

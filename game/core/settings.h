@@ -32,6 +32,8 @@ struct Settings {
 
   // [Pelmora2]
   std::string Resolution = "1024x768";
+  // "Resolution" as the file says it; Resolution itself may have been held to the screen.
+  std::string ResolutionAsked = "1024x768";
   std::string bpp = "bbR5G6B5";
   int32_t Lang = 0;
   int32_t Lights = 8;  // 8 or 2
@@ -63,6 +65,11 @@ struct Settings {
   int32_t DifLight = 70;
   // How much dark tones are lifted on screen, 0 (none) .. 100.
   int32_t Brightness = 90;
+  // The 3D scene's size in percent of the window (50..100), or 0: chosen by the frame rate.
+  // Stored as "RenderScale" ("auto" or the percentage).
+  int32_t RenderScale = 0;
+  // The options' graphics page changed something this run: only then are its keys saved.
+  bool GraphicsChosen = false;
 
   // [USER INPUT]
   int32_t InputPL1 = 0;  // 0: keyboard counts; otherwise only the joystick
@@ -103,8 +110,9 @@ struct KeyBindingSlot {
 };
 const std::array<KeyBindingSlot, 11>& key_binding_slots();
 
-// Writes "VolMusic", "VolSound" (section "Sound"), "AmbLight", "DifLight" (section "GFX")
-// and each key binding that differs from the file's (section "USER INPUT", as virtual
+// Writes "VolMusic", "VolSound" (section "Sound"), "AmbLight", "DifLight", "Brightness"
+// (section "GFX"), each graphics option of the options' graphics page ("Resolution",
+// "Fullscreen", "Shader", "Particles", "FPS", "RenderScale") and each key binding that differs from the file's (section "USER INPUT", as virtual
 // keys) into "Ini\Game.ini", every other byte unchanged. False (and "Error writing settings" in
 // the log, the file as it was) when it could not be written.
 bool save_settings(const Settings& s, platform::FileSystem& files, ErrorLog& log);
@@ -112,6 +120,11 @@ bool save_settings(const Settings& s, platform::FileSystem& files, ErrorLog& log
 // The world's object settings, writing every missing key back with its default. False
 // when a "Scale" is not a number: then nobjflags stays as it was and the caller reports.
 bool load_objsettings(Settings& s, platform::FileSystem& files, std::string_view sWelt);
+
+// "RenderScale" as stored: "auto" (any case) or 0 is 0, a percentage is held to 50..100,
+// anything else is auto.
+int32_t parse_renderscale(std::string_view text);
+std::string renderscale_text(int32_t scale);
 
 // Windows virtual-key code to the engine's scan code; 0 (no key) for codes not listed.
 int32_t vk_to_scancode(uint32_t vk);

@@ -10,6 +10,7 @@
 #include "engine/g2_input.h"
 #include "engine/g2_render.h"
 #include "game/core/game.h"
+#include "game/render/scene_target.h"
 #include "game/core/game_input.h"
 #include "game/core/game_text.h"
 #include "game/core/guard.h"
@@ -94,6 +95,7 @@ void draw_round(Game& game, MeshPlayer* player) {
     }
   }
   set_camera(game, TG2Vec3{a.ncamx, a.ncamy, -a.ncamdist}, target);
+  begin_scaled_scene(game);  // ended by the overlay, before the HUD
 
   const float viewx = player ? player->x : a.ncamx;
   const float viewy = player ? float(player->yreihe) : a.ncamy;
@@ -104,14 +106,14 @@ void draw_round(Game& game, MeshPlayer* player) {
   }
   for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
   render_round_overlay(game);
-  if (game.settings.FPS) draw_text(game, "FPS: " + std::to_string(engine_fps(game)), 10, 120, 0.5f);
+  if (game.settings.FPS) draw_text(game, "FPS: " + std::to_string(engine_fps(game)), false, 0.5f, 120, 10);
 
   if (!game.level.bolUserLevel) draw_hints(game, player);
   if (engine_fps(game) < 25 && game.clock.nroundtime > 5.0 && engine_fps(game) > 0) {
     draw_text(game, get_text(game, "Warning! Low FPS"), true, 0.4f, 580.0f, 0.0f);
     draw_text(game,
-              get_text(game, "Use the graphics options in Ini/Game.ini to draw faster: turn off Shader, Particles "
-                             "or Antialiasing, or use a lower Resolution"),
+              get_text(game, "Use the graphics options (Extras, Options, Graphics) to draw faster: a lower render "
+                             "scale, shaders or particles off, or a lower resolution"),
               true, 0.3f, 640.0f, 0.0f);
   }
 }

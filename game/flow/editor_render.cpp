@@ -151,7 +151,7 @@ void DrawSize(Game& g) {
 void DrawEditing(Game& g) {
   const EditorState& e = g.editor;
   const LevelState& lv = g.level;
-  if (g.settings.FPS) draw_text(g, "FPS: " + std::to_string(engine_fps(g)), 10, 10, 0.5f);
+  if (g.settings.FPS) draw_text(g, "FPS: " + std::to_string(engine_fps(g)), false, 0.5f, 10, 10);
   draw_text(g, e.neditscene == 0 ? get_text(g, "Choose Editscene!") : get_text(g, editor::scene_name(e.neditscene)),
             -1, 40, 0.6f, false, kGold);
   if (e.neditscene == editor::kFillMenu) {

@@ -54,6 +54,8 @@ bool GameSession::Start(std::string* error) {
   // The built-in local table comes first, so a first run writes it and never an empty one;
   // the online list only with a score server configured, and never holding start-up up.
   load_settings(g.settings, g.files, g.errorlog);
+  g.renderscale.SetFixed(g.settings.RenderScale);
+  g.flow.bolmenucap = !m_Options.gameClock && !m_Options.scripted;
   if (m_Options.noCutscenes) g.settings.XScene = false;
   g.flow.bolstartup = true;
   register_local_scores(g);

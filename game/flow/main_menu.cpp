@@ -25,6 +25,7 @@
 #include "game/level/level_files.h"
 #include "game/render/buttons.h"
 #include "game/render/menu_pictures.h"
+#include "game/render/scene_target.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ void build_demolevel(Game& game) {
   m.nmenux = (m.nlevelminx + m.nlevelmaxx) / 2;
   m.nmenuy = (m.nlevelminy + m.nlevelmaxy) / 2;
   m.bolmenulevel = true;
+  forget_menu_scene(game);
   reset_scenetime(game);
   game.errorlog.marker("End Startscenemenu");
 }

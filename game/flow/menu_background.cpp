@@ -17,6 +17,7 @@
 #include "game/render/draw_text.h"
 #include "game/render/level_render.h"
 #include "game/render/particle_effects.h"
+#include "game/render/scene_target.h"
 #include "game/render/menu_pictures.h"
 
 void menu_wander(Game& game, float dt) {
@@ -47,16 +48,22 @@ void draw_menubackground(Game& game) {
   if (game.settings.Cam == 1) target = {pos.x, pos.y, pos.z + 4.0f};
   if (game.settings.Cam >= 2) target = {pos.x + 4.0f, pos.y, pos.z + 4.0f};
   set_camera(game, pos, target);
-  menu_wander(game, float(game.clock.nframetime));
-  if (!m.bolmenulevel) return;
+  if (!m.bolmenulevel) {
+    menu_wander(game, float(game.clock.nframetime));
+    return;
+  }
+  // Between two pictures of the tomb the last one is shown again; a new one moves the
+  // camera on by the time since the last (begin_menu_scene sets the frame time to it).
+  const bool fresh = begin_menu_scene(game);
+  if (fresh) menu_wander(game, float(game.clock.nframetime));
   // The device starts with the depth test off and the menu is the first screen to draw a
   // tomb: without the test its back walls would cover the front, every layer shaded.
   if (TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr) gfx->RenderStates.SetZEnable(true);
-  guard(game.errorlog, "Error render level in menu", [&] {
+  if (fresh) guard(game.errorlog, "Error render level in menu", [&] {
     render_level(game, m.nmenux, m.nmenuy);
     render_leveleffects(game, m.nmenux, m.nmenuy);
   });
-  guard(game.errorlog, "Error render engine in menu", [&] {
+  if (fresh) guard(game.errorlog, "Error render engine in menu", [&] {
     if (!game.engine) {
       game.engine = std::make_unique<TG2Group>();
       game.write_errorlog("engine is nil");
@@ -64,7 +71,7 @@ void draw_menubackground(Game& game) {
     for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
   });
   TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr;
-  guard(game.errorlog, "Error render particles in menu", [&] {
+  if (fresh) guard(game.errorlog, "Error render particles in menu", [&] {
     // The tomb's dust and flames drift in front of what is drawn, never hiding it.
     const bool zwrite = gfx ? gfx->RenderStates.ZWriteEnable() : true;
     if (gfx) gfx->RenderStates.SetZWriteEnable(false);
@@ -72,6 +79,7 @@ void draw_menubackground(Game& game) {
     render_billboards(game);
     if (gfx) gfx->RenderStates.SetZWriteEnable(zwrite);
   });
+  end_scaled_scene(game);
   // A lamp circling the camera lights the buttons and the tomb behind them.
   if (gfx) {
     const float t = float(game.clock.nroundtime);

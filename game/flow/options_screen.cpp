@@ -11,13 +11,13 @@
 #include "game/core/guard.h"
 #include "game/flow/main_menu.h"
 #include "game/flow/menu_background.h"
+#include "game/flow/options_graphics.h"
 #include "game/flow/scene_setup.h"
 #include "game/flow/screen_frame.h"
 #include "game/render/billboards.h"
 #include "game/render/buttons.h"
 #include "game/render/draw_text.h"
 #include "game/render/menu_pictures.h"
-#include "engine/g2_input.h"
 
 namespace {
 
@@ -61,6 +61,16 @@ std::string keys_button_text(Game& game) {
   return get_text(game, game.menu.bolkeyspage ? "Lights and sound" : "Keys");
 }
 
+std::string graphics_button_text(Game& game) {
+  return get_text(game, game.menu.bolgfxpage ? "Lights and sound" : "Graphics");
+}
+
+// The page buttons say where they lead from the page shown.
+void set_pagebuttons(Game& game) {
+  set_buttontext(game, 3, keys_button_text(game), true);
+  set_buttontext(game, 4, graphics_button_text(game), true);
+}
+
 void draw_keys_page(Game& game) {
   const auto& slots = key_binding_slots();
   for (int row = 0; row < 7; ++row) {
@@ -100,10 +110,15 @@ void start_options(Game& game) {
   game.menu.bolsavefailed = false;
   game.menu.bolkeyspage = false;
   game.menu.nbindslot = -1;
+  game.menu.bolgfxpage = false;
+  game.menu.sgfxresolution = game.settings.ResolutionAsked;
+  game.menu.bolgfxfullscreen = game.settings.Fullscreen;
+  game.menu.bolgfxshader = game.settings.Shader;
   add_rowbutton(game, get_text(game, "MainMenu"), 100);
   add_rowbutton(game, get_text(game, "Save settings"), 700);
   add_rowbutton(game, joystick_text(game), 400);
   add_button(game, keys_button_text(game), -1, false, true, 0.7f, 0.7f, 60, 150);
+  add_button(game, graphics_button_text(game), -1, false, true, 0.7f, 0.7f, 780, 150);
   game.flow.nstate = StateOptions;
   reset_scenetime(game);
 }
@@ -120,7 +135,8 @@ void do_options(Game& game) {
       draw_buttons(game);
       const float sx = game.flow.nscalex, sy = game.flow.nscaley;
       draw_textcolor(game, get_text(game, "Options"), true, kTitle, 0.5f, 180, 0);
-      for (int i = 0; i < 4 && !game.menu.bolkeyspage; ++i) {
+      const bool lightspage = !game.menu.bolkeyspage && !game.menu.bolgfxpage;
+      for (int i = 0; i < 4 && lightspage; ++i) {
         draw_text(game, get_text(game, kLabels[i]), true, 0.4f, kLabelY[i], 0);
         draw_menupicture(game, menupic::bar_empty, 256 * sx, kBarY[i] * sy, 512 * sx, 32 * sy,
                          TG2Color(187, 187, 187, 187));
@@ -129,6 +145,7 @@ void do_options(Game& game) {
                          TG2Color(255, 255, 255, 255));
       }
       if (game.menu.bolkeyspage) draw_keys_page(game);
+      if (game.menu.bolgfxpage) draw_graphics_page(game);
       // A save that failed says so until the next try; the button stays enabled.
       if (game.menu.bolsavefailed)
         draw_textcolor(game, get_text(game, "Error writing settings"), true, TG2Color(255, 80, 60, 255), 0.3f, 600, 0);
@@ -148,7 +165,14 @@ void options_click(Game& game, float mx, float my) {
       return;
     }
   }
-  const int row = game.menu.bolkeyspage ? -1 : slider_row(my / game.flow.nscaley);
+  if (game.menu.bolgfxpage && game.flow.nhoverbutton < 0 &&
+      graphics_page_click(game, mx / game.flow.nscalex, my / game.flow.nscaley)) {
+    game.fx().play_sfx(SfxClick, 0, 0, 0);
+    set_buttonenabled(game, 1, true);
+    return;
+  }
+  const bool lightspage = !game.menu.bolkeyspage && !game.menu.bolgfxpage;
+  const int row = lightspage ? slider_row(my / game.flow.nscaley) : -1;
   if (row >= 0 && (row != 3 || sound_exists(game))) {
     *slider_setting(game, row) = slider_value(mx, game.flow.nscalex);
     if (row == 0) set_ambient(game, StateMainMenu);
@@ -165,7 +189,12 @@ void options_click(Game& game, float mx, float my) {
     case 1: {
       game.fx().play_sfx(SfxClick, 0, 0, 0);
       // Only a save that worked disables the button; a failed one leaves it to try again.
-      const bool saved = save_settings(game.settings, game.files, game.errorlog);
+      // The graphics page's start-up options go to the file, not yet into the running game.
+      Settings stored = game.settings;
+      stored.ResolutionAsked = game.menu.sgfxresolution;
+      stored.Fullscreen = game.menu.bolgfxfullscreen;
+      stored.Shader = game.menu.bolgfxshader;
+      const bool saved = save_settings(stored, game.files, game.errorlog);
       game.menu.bolsavefailed = !saved;
       set_buttonenabled(game, 1, !saved);
       if (saved) game.flow.nhoverbutton = -1;
@@ -179,8 +208,16 @@ void options_click(Game& game, float mx, float my) {
     case 3:
       game.fx().play_sfx(SfxClick, 0, 0, 0);
       game.menu.bolkeyspage = !game.menu.bolkeyspage;
+      game.menu.bolgfxpage = false;
       game.menu.nbindslot = -1;
-      set_buttontext(game, 3, keys_button_text(game), true);
+      set_pagebuttons(game);
+      break;
+    case 4:
+      game.fx().play_sfx(SfxClick, 0, 0, 0);
+      game.menu.bolgfxpage = !game.menu.bolgfxpage;
+      game.menu.bolkeyspage = false;
+      game.menu.nbindslot = -1;
+      set_pagebuttons(game);
       break;
     default:
       break;

@@ -6,7 +6,8 @@ struct Game;
 
 // The options screen: ambient and diffuse light, effect and music volume as sliders, the
 // joystick switch and "Save settings"; "Keys" turns to the page of key bindings (both
-// bindings of each direction, fire, second fire, pause): click one, press the new key.
+// bindings of each direction, fire, second fire, pause): click one, press the new key;
+// "Graphics" turns to the graphics page (options_graphics.h).
 void start_options(Game& game);
 // "DO_extras" / "Can not render in Options".
 void do_options(Game& game);

@@ -7,6 +7,7 @@
 #include "game/render/hud.h"
 #include "game/render/level_render.h"
 #include "game/render/particle_effects.h"
+#include "game/render/scene_target.h"
 
 void load_world_presentation(Game& game, const std::string&) {
   load_leveldata(game);
@@ -18,5 +19,6 @@ void load_world_presentation(Game& game, const std::string&) {
 void render_round_overlay(Game& game) {
   render_particles(game);
   render_billboards(game);
+  end_scaled_scene(game);
   draw_actiongui(game);
 }

@@ -4,6 +4,7 @@
 #include "game/flow/fade.h"
 #include "game/core/game.h"
 #include "game/flow/my_app.h"
+#include "game/render/scene_target.h"
 
 bool screen_frame(Game& game, const std::string& name, const std::function<void()>& draw) {
   FlowVars& f = game.flow;
@@ -30,6 +31,9 @@ bool screen_frame(Game& game, const std::string& name, const std::function<void(
 }
 
 void end_frame(Game& game, TG2Render& render) {
+  // A scene whose drawing failed half-way is still shown, and the next frame starts on
+  // the window.
+  end_scaled_scene(game);
   render.RenderStop();
   try {
     // Only recordings and screenshots look at the finished frame.

@@ -339,6 +339,19 @@ void view_light_params(Game& game, const std::vector<ViewLight>& lights, const T
   }
   std::stable_sort(reach.begin(), reach.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (int(reach.size()) > max) reach.resize(size_t(std::max(max, 0)));
+  // The renderer shades the first few per pixel and the rest per vertex: first go the
+  // lights that give the box the most light, where a pool of light on a flat face shows.
+  if (box && !box->Empty) {
+    const TG2Vec3 mid{(box->Min.x + box->Max.x) * 0.5f, (box->Min.y + box->Max.y) * 0.5f,
+                      (box->Min.z + box->Max.z) * 0.5f};
+    auto share = [&mid](const ViewLight& l) {
+      const float dx = l.pos.x - mid.x, dy = l.pos.y - mid.y, dz = l.pos.z - mid.z;
+      const float f = std::max(0.0f, 1.0f - (dx * dx + dy * dy + dz * dz) / (l.range * l.range));
+      return (0.3f * l.color.r() + 0.59f * l.color.g() + 0.11f * l.color.b()) * f * f;
+    };
+    for (auto& [d, l] : reach) d = -share(*l);
+    std::stable_sort(reach.begin(), reach.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
   for (const auto& [d, l] : reach) {
     const TG2Vec3 p = G2Vec3TransformCoord(l->pos, view);
     out.LightPosPoint.push_back({p.x, p.y, p.z, 1});

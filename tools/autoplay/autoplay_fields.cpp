@@ -99,6 +99,7 @@ Fields read_fields(Game& game, int64_t steps) {
   f.onlinerequests = int(game.online.requests);
   f.onlinepending = int(game.online.pending.size());
   f.maxtickms = g_MaxTickMs;
+  f.renderscale = std::round(game.renderscale.Scale() * 100.0);
   return f;
 }
 
@@ -181,6 +182,7 @@ bool field_holds(const Fields& f, const std::string& field, int opi, const std::
   else if (field == "onlinerequests") lhs = f.onlinerequests;
   else if (field == "onlinepending") lhs = f.onlinepending;
   else if (field == "maxtickms") lhs = f.maxtickms;
+  else if (field == "renderscale") lhs = f.renderscale;
   else return bad("unknown field " + field);
   holds = compare(lhs, op, rhs);
   return true;

@@ -35,6 +35,8 @@ struct Fields {
   // The longest tick so far, wall clock (the game never waits for the network). Only for
   // `expect`: the JSON line stays the same from run to run, so replays compare equal.
   double maxtickms = 0;
+  // The 3D scene's size in percent of the window, as drawn now (for `expect`).
+  double renderscale = 100;
 };
 
 Fields read_fields(Game& game, int64_t steps);

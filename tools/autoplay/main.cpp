@@ -1,4 +1,4 @@
-// pelmora-autoplay [--data DIR] [--seed N] [--size WxH] [--trace FILE]
+// pelmora-autoplay [--data DIR] [--seed N] [--size WxH|game] [--trace FILE]
 //                  [--draw-every N] [--cutscenes] [--realtime] [--record FILE | --replay FILE] SCRIPT
 #include <charconv>
 #include <cstring>
@@ -15,7 +15,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: pelmora-autoplay [--data DIR] [--seed N] [--size WxH] [--trace FILE] "
+  std::cerr << "usage: pelmora-autoplay [--data DIR] [--seed N] [--size WxH|game] [--trace FILE] "
                "[--draw-every N] [--cutscenes] [--realtime] [--record FILE | --replay FILE] SCRIPT\n";
   return 2;
 }
@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
     } else if (a == "--seed" && hasValue) {
       if (!ToInt(argv[++i], 0, 0xFFFFFFFFll, v)) return Usage();
       o.seed = uint32_t(v);
+    } else if (a == "--size" && hasValue && std::string(argv[i + 1]) == "game") {
+      // The window the game itself opens: its "Resolution", held to the screen.
+      ++i;
+      o.width = o.height = 0;
     } else if (a == "--size" && hasValue) {
       const std::string s = argv[++i];
       const size_t x = s.find('x');

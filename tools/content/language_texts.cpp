@@ -199,11 +199,11 @@ const std::vector<LanguageText>& LanguageTexts() {
        "Monsternester speien viele Monster aus. Zerstöre sie mit einer Rakete oder drei Kugeln."},
       // Tomb round.
       {"Warning! Low FPS", "Achtung! Wenige Bilder pro Sekunde"},
-      // There is no separate configuration program: the warning names the keys to change.
-      {"Use the graphics options in Ini/Game.ini to draw faster: turn off Shader, Particles or Antialiasing, or use a "
-       "lower Resolution",
-       "Nutze die Grafikoptionen in Ini/Game.ini, um schneller zu zeichnen: schalte Shader, Particles oder "
-       "Antialiasing aus oder wähle eine kleinere Resolution"},
+      // There is no separate configuration program: the warning leads to the graphics page.
+      {"Use the graphics options (Extras, Options, Graphics) to draw faster: a lower render scale, shaders or "
+       "particles off, or a lower resolution",
+       "Nutze die Grafikoptionen (Extras, Optionen, Grafik), um schneller zu zeichnen: eine kleinere "
+       "Bildskalierung, Shader oder Partikel aus oder eine kleinere Auflösung"},
       {"Congratulation!", "Glückwunsch!"},
       {"COLLECT", "SAMMELN"},
       {"Find the exit. It is at the top.", "Finde den Ausgang. Er liegt oben."},
@@ -323,6 +323,22 @@ const std::vector<LanguageText>& LanguageTexts() {
       {"Fire", "Feuer"},
       {"Second fire", "Zweites Feuer"},
       {"Pause", "Pause"},
+      // The options' graphics page.
+      {"Graphics", "Grafik"},
+      {"Lights and sound", "Licht und Ton"},
+      {"Keys", "Tasten"},
+      {"Resolution", "Auflösung"},
+      {"Full screen", "Vollbild"},
+      {"Render scale", "Bildskalierung"},
+      {"Shaders", "Shader"},
+      {"Particles", "Partikel"},
+      {"Show frame rate", "Bildrate zeigen"},
+      {"Brightness", "Helligkeit"},
+      {"On", "An"},
+      {"Off", "Aus"},
+      {"Auto", "Automatisch"},
+      {"Resolution, full screen and shaders change at the next start",
+       "Auflösung, Vollbild und Shader ändern sich beim nächsten Start"},
   };
   return texts;
 }

@@ -237,4 +237,50 @@ TEST_F(LevelRenderE2E, LeavingOutHiddenFillerChangesNoPixel) {
   }
 }
 
+// The far lights lit per vertex against every light per pixel, as the tombs were drawn
+// before: the look a player knows, within a tolerance. Both frames of each view are kept
+// (lights_*_pixel.png, lights_*_vertex.png) and the difference printed.
+TEST_F(LevelRenderE2E, FarLightsPerVertexKeepTheLookOfEveryLightPerPixel) {
+  struct View {
+    const char* name;
+    bool busy;
+    float x, y;
+    double mean, block;  // the tolerances: mean and worst 32 x 32 block, per channel
+  } views[] = {
+      // Measured: fixture 0.06 and 7.0; busy 0.53 and 32.2, a torch in a niche of the
+      // crowded stress tomb lighting its back a little less.
+      {"fixture", false, kCamX, kCamY, 0.5, 12.0},
+      {"busy", true, 20.0f, 15.0f, 1.5, 40.0}};
+  TG2MeshRenderer& renderer = *scene->renderer;
+  const int pixelLights = renderer.PixelPointLights;
+  ASSERT_GE(pixelLights, 0) << "the game lights its far lights per vertex";
+  for (const View& v : views) {
+    SCOPED_TRACE(v.name);
+    if (v.busy) levelscene::BuildBusyLevel(*scene->game);
+    else levelscene::BuildFixtureLevel(*scene->game);
+    platform::ImageRGBA img[2];
+    for (int i = 0; i < 2; ++i) {
+      renderer.PixelPointLights = i == 0 ? -1 : pixelLights;
+#ifdef RENDER_LSAN
+      __lsan_disable();
+#endif
+      scene->Frame(v.x, v.y);
+      scene->Frame(v.x, v.y);
+      img[i] = scene->Read();
+      window->SwapBuffers();
+#ifdef RENDER_LSAN
+      __lsan_enable();
+#endif
+      const std::string name = std::string("lights_") + v.name + (i == 0 ? "_pixel" : "_vertex");
+      EXPECT_TRUE(platform::WritePNGFile((out / (name + ".png")).string(), img[i]));
+    }
+    renderer.PixelPointLights = pixelLights;
+    const Diff d = Compare(img[0], img[1]);
+    std::printf("lights %s: mean difference %.2f, worst block %.2f (of 255)\n", v.name, d.mean, d.worstBlock);
+    EXPECT_LT(d.mean, v.mean);
+    EXPECT_LT(d.worstBlock, v.block);
+    EXPECT_GT(d.mean, 0.0) << "the far lights were not lit per vertex";
+  }
+}
+
 }  // namespace

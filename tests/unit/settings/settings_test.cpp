@@ -180,6 +180,52 @@ TEST_F(SettingsFolder, SaveChangesOnlyItsOwnKeys) {
   EXPECT_FALSE(fs::exists(dir / "iNI/Game.ini"));
 }
 
+// The graphics page's keys: a changed one is written where the file has it (or added to its
+// section), an unchanged one keeps the file's spelling, and the next load reads them back.
+TEST_F(SettingsFolder, GraphicsOptionsRoundTripAndKeepUnchangedSpelling) {
+  Put("iNI/GAME.ini", "[Pelmora2]\r\nResolution=800x600\r\nFullscreen = 0\r\nShader=1\r\n[GFX]\r\nBrightness=90\r\n");
+  Settings s;
+  load_settings(s, *files, *log);
+  EXPECT_EQ(s.RenderScale, 0) << "missing: auto";
+  s.GraphicsChosen = true;
+  s.Resolution = "640x480";  // held to the screen: not what the file asked for
+  s.ResolutionAsked = "1280x720";
+  s.Shader = false;
+  s.Particles = false;
+  s.FPS = true;
+  s.RenderScale = 70;
+  ASSERT_TRUE(save_settings(s, *files, *log));
+  const std::string text = Get("iNI/GAME.ini");
+  EXPECT_NE(text.find("Resolution=1280x720\r\nFullscreen = 0\r\nShader=0\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Particles=0\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("FPS=1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("RenderScale=70\r\n"), std::string::npos) << text;
+  Settings again;
+  load_settings(again, *files, *log);
+  EXPECT_EQ(again.Resolution, "1280x720");
+  EXPECT_EQ(again.ResolutionAsked, "1280x720");
+  EXPECT_FALSE(again.Fullscreen);
+  EXPECT_FALSE(again.Shader);
+  EXPECT_FALSE(again.Particles);
+  EXPECT_TRUE(again.FPS);
+  EXPECT_EQ(again.RenderScale, 70);
+  again.RenderScale = 0;
+  again.GraphicsChosen = true;
+  ASSERT_TRUE(save_settings(again, *files, *log));
+  EXPECT_NE(Get("iNI/GAME.ini").find("RenderScale=auto\r\n"), std::string::npos);
+}
+
+TEST(SettingsConversions, RenderScaleText) {
+  const struct {
+    const char* text;
+    int32_t scale;
+  } cases[] = {{"auto", 0}, {"AUTO", 0}, {"", 0}, {"0", 0}, {"75", 75}, {"10", 50}, {"250", 100},
+               {"0,8", 0}, {"-5", 0}, {"99999999999", 0}};
+  for (const auto& c : cases) EXPECT_EQ(parse_renderscale(c.text), c.scale) << c.text;
+  EXPECT_EQ(renderscale_text(0), "auto");
+  EXPECT_EQ(renderscale_text(60), "60");
+}
+
 TEST_F(SettingsFolder, SaveCreatesTheFileWhenMissing) {
   Settings s;
   ASSERT_TRUE(save_settings(s, *files, *log));
