@@ -26,8 +26,12 @@ inline std::string OwnGameFolder(std::string dir) {
       fs::create_directory_symlink(e.path(), target);
     } else if (e.is_regular_file() && (e.status().permissions() & fs::perms::owner_exec) == fs::perms::none &&
                name != "Errorlog.txt" && name != "G2Log.txt" && name != "Pelmora.HSC" && name != "Stats.ini" &&
-               e.path().extension() != ".sav") {
-      fs::copy_file(e.path(), target);
+               e.path().extension() != ".sav" && name.find(".tmp") == std::string::npos &&
+               name.rfind("Pelmora.journal", 0) != 0) {
+      // A game some other test runs in the built tree may replace or remove a file of its
+      // own between the listing and the copy: what is gone was never ours to take.
+      std::error_code gone;
+      fs::copy_file(e.path(), target, gone);
     }
   }
   fs::create_directories(fs::path(dir) / "userlevel");
