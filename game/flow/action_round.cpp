@@ -20,6 +20,7 @@
 #include "game/flow/scene_setup.h"
 #include "game/flow/screen_frame.h"
 #include "game/level/construction.h"
+#include "game/level/drawn_positions.h"
 #include "game/level/grid_queries.h"
 #include "game/level/level_files.h"
 #include "game/creatures/mesh_player.h"
@@ -77,7 +78,11 @@ void draw_hints(Game& game, MeshPlayer* player) {
 void draw_round(Game& game, MeshPlayer* player) {
   ActionState& a = game.action;
   const float dt = float(game.clock.nframetime);
+  // The camera follows the hero where he is drawn, so the tomb scrolls as evenly as he walks.
+  DrawnPositions drawn(game.engine.get(), step_fraction(game));
   if (player) {
+    a.ndrawnx = player->x;
+    a.ndrawny = player->y;
     a.ncamx = player->x;
     a.ncamy = a.boltransport ? player->y
                              : camera_follow_y(a.ncamy, float(player->yreihe) + 1.0f, dt, game.clock.nroundtime);

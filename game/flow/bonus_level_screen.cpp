@@ -15,6 +15,7 @@
 #include "game/render/draw_text.h"
 #include "game/render/particle_effects.h"
 #include "game/render/scene_lights.h"
+#include "game/level/drawn_positions.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr float kFreezeHandOver = 0.29f;
 void draw_chamber(Game& game) {
   TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr;
   if (gfx) gfx->RenderStates.SetZEnable(true);
+  DrawnPositions drawn(game.bonusengine.get(), step_fraction(game));
   MeshPlayer* p = mesh_player(game);
   BonusState& b = game.bonus;
   const float px = p ? p->x : float(kEntranceX), py = p ? p->y : 0, pz = p ? p->z : float(kChamberMin);

@@ -112,6 +112,10 @@ public:
   TStatus status = Gehen;
   bool boldead = false;  // the kind's own dead flag; the group's is Dead()
   float xlast = 0, ylast = 0;
+  // Where the entity stood before the last update step (see drawn_positions.h); only
+  // drawing reads it.
+  float xstep = 0, ystep = 0, zstep = 0;
+  bool hasstep = false;
   float minboundsx = 0, minboundsy = 0, minboundsz = 0;
   float maxboundsx = 0, maxboundsy = 0, maxboundsz = 0;
   TRicht richt = oben;
