@@ -11,6 +11,7 @@
 #include "engine/g2_render_2d.h"
 #include "engine/g2_texture_2d_rt.h"
 #include "engine/g2_texture_mgr.h"
+#include "game/render/billboards.h"
 #include "game/core/game.h"
 #include "game/render/level_batches.h"
 #include "game/render/level_pieces.h"
@@ -116,6 +117,7 @@ LevelRenderCache::~LevelRenderCache() {
   // The root object goes after the application and its device: release_leveldata freed
   // the buffers while the device was there, anything left is only forgotten.
   for (Chunk& ch : chunks) ch.batch.Forget();
+  if (billboards) billboards->Forget();
 }
 
 void LevelRenderCache::ReleaseBatches() {
@@ -146,6 +148,7 @@ void release_leveldata(Game& game) {
     if (TG2Core* core = game.res.meshrenderer->Graphics().Core()) core->ReleaseMod(cache.render2d);
   }
   cache.render2d = nullptr;
+  cache.billboards.reset();
   game.levelrender.cache.reset();
 }
 
