@@ -4,12 +4,26 @@
 //                 first screen after the start-up cutscenes, with cutscenes off
 //   LevelSwitch   leaving a level to the first frame of the next, the busiest fixture level
 // and the peak resident memory after a level is built. Targets: 1.5 s, 200 ms, 250 MB.
+//   MenuMemory    the peak resident memory once the main menu has drawn for ten seconds
+//   Tomb01_5      the same in world 1's fifth level, the busiest of the world (both 250 MB)
+//   MenuGrowth    the main menu left running (--menu-minutes=N, 5 by default): what it
+//                 holds after its first minute and at the end (target: under 5 MB more)
+// Each case's peak counts everything the process held before it: run one alone with
+// --benchmark_filter for its own figure.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
+#include "engine/g2_mesh_renderer.h"
+#include "engine/g2_texture_mgr.h"
 #include "engine/g2_timer.h"
 #include "game/core/game.h"
 #include "game/flow/change_scene.h"
@@ -55,6 +69,23 @@ double PeakRssMb() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return double(u.ru_maxrss) / 1024.0;
+}
+
+double RssMb() {
+  std::ifstream f("/proc/self/statm");
+  long pages = 0, resident = 0;
+  f >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+int g_MenuMinutes = 5;
+
+void Report(benchmark::State& state, Game& g) {
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  state.counters["rss_mb"] = RssMb();
+  state.counters["textures"] =
+      double((g.res.textures ? g.res.textures->Count() : 0) + (g.res.texturestemp ? g.res.texturestemp->Count() : 0));
+  state.counters["lit_variants"] = double(g.res.meshrenderer ? g.res.meshrenderer->LitVariants() : 0);
 }
 
 // The busiest fixture: a 90 x 40 tomb with every floor full of monsters, items, traps,
@@ -117,11 +148,75 @@ void BM_LevelSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSwitch)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
+void BM_MenuMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Bench b;
+    if (!b.Start()) {
+      state.SkipWithError("no window");
+      return;
+    }
+    for (int i = 0; i < 3000 && Startup(b.session->game().flow.nstate); ++i) b.Tick();
+    for (int i = 0; i < 500; ++i) b.Tick();
+    Report(state, b.session->game());
+    if (b.session->game().flow.nstate != StateMainMenu) state.SkipWithError("not in the main menu");
+  }
+}
+BENCHMARK(BM_MenuMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_Tomb01_5(benchmark::State& state) {
+  for (auto _ : state) {
+    Bench b;
+    if (!b.Start()) {
+      state.SkipWithError("no window");
+      return;
+    }
+    Game& g = b.session->game();
+    for (int i = 0; i < 3000 && Startup(g.flow.nstate); ++i) b.Tick();
+    enter_level(g, 1, 5);
+    for (int i = 0; i < 3000 && g.flow.nstate != StateAction; ++i) b.Tick();
+    // He walks the first floor, so the view moves over the tomb.
+    for (int i = 0; i < 500; ++i) b.Tick();
+    Report(state, g);
+    if (g.flow.nstate != StateAction) state.SkipWithError("the level did not start");
+  }
+}
+BENCHMARK(BM_Tomb01_5)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_MenuGrowth(benchmark::State& state) {
+  for (auto _ : state) {
+    Bench b;
+    if (!b.Start()) {
+      state.SkipWithError("no window");
+      return;
+    }
+    Game& g = b.session->game();
+    for (int i = 0; i < 3000 && Startup(g.flow.nstate); ++i) b.Tick();
+    const int minute = 50 * 60;
+    for (int i = 0; i < minute; ++i) b.Tick();
+    const double first = RssMb();
+    for (int i = minute; i < g_MenuMinutes * minute; ++i) b.Tick();
+    const double last = RssMb();
+    Report(state, g);
+    state.counters["minutes"] = g_MenuMinutes;
+    state.counters["rss_after_1min_mb"] = first;
+    state.counters["growth_mb"] = last - first;
+    if (g.flow.nstate != StateMainMenu) state.SkipWithError("not in the main menu");
+  }
+}
+BENCHMARK(BM_MenuGrowth)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 }  // namespace
 
 // Start-up and level switches are measured as the game runs them, allocator set-up included.
 int main(int argc, char** argv) {
   platform::KeepFreedMemory();
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--menu-minutes=", 15) == 0) {
+      g_MenuMinutes = std::max(2, std::atoi(argv[i] + 15));
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -38,6 +38,8 @@ public:
                                         TG2Format format = fmtUnknown);
   TG2Texture2D* CreateTexture2DFromBuffer(const std::string& name, const uint8_t* data, size_t size,
                                           int mipLevels = 0, TG2Format format = fmtUnknown);
+  // A texture of its own name showing `source`'s image (see ShareImageOf).
+  TG2Texture2D* CreateTexture2DSharing(const std::string& name, TG2Texture2DBase& source);
   TG2Texture2DRT* CreateTexture2DRT(const std::string& name, int width, int height, TG2Format format = fmtUnknown);
 
 private:
