@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/g2_mesh_renderer.h"
@@ -86,6 +91,49 @@ void Report(benchmark::State& state, Game& g) {
   state.counters["textures"] =
       double((g.res.textures ? g.res.textures->Count() : 0) + (g.res.texturestemp ? g.res.texturestemp->Count() : 0));
   state.counters["lit_variants"] = double(g.res.meshrenderer ? g.res.meshrenderer->LitVariants() : 0);
+  // The images on the device, each counted once however many names show it.
+  std::set<uint64_t> seen;
+  double bytes = 0;
+  for (TG2TextureMgr* m : {g.res.textures, g.res.texturestemp})
+    for (size_t i = 0; m && i < m->Count(); ++i)
+      if (auto* t = dynamic_cast<TG2Texture2DBase*>(m->At(i)))
+        if (t->Texture() && seen.insert(uint64_t(t->Texture().id)).second)
+          bytes += double(t->RealWidth()) * t->RealHeight() * 4 * (t->Levels() > 1 ? 4.0 / 3.0 : 1.0);
+  if (std::getenv("BENCH_LIST_IMAGES")) {
+    std::set<uint64_t> listed;
+    for (TG2TextureMgr* m : {g.res.textures, g.res.texturestemp})
+      for (size_t i = 0; m && i < m->Count(); ++i)
+        if (auto* t = dynamic_cast<TG2Texture2DBase*>(m->At(i)))
+          if (t->Texture() && listed.insert(uint64_t(t->Texture().id)).second)
+            std::fprintf(stderr, "%8.2f MB %dx%d (%dx%d) %d %s\n",
+                         double(t->RealWidth()) * t->RealHeight() * 4 * (t->Levels() > 1 ? 4.0 / 3.0 : 1.0) / 1048576.0,
+                         t->Width(), t->Height(), t->RealWidth(), t->RealHeight(), t->Levels(), t->Name().c_str());
+  }
+  if (std::getenv("BENCH_LIST_MAPS")) {
+    // Resident kilobytes per mapped file (anonymous memory under "[anon]").
+    std::ifstream maps("/proc/self/smaps");
+    std::map<std::string, long> kb;
+    std::string line, name;
+    while (std::getline(maps, line)) {
+      if (!line.empty() && std::isxdigit(uint8_t(line[0])) && line.find('-') < 16) {
+        std::istringstream in(line);
+        std::string range, perms, off, dev, inode;
+        in >> range >> perms >> off >> dev >> inode;
+        std::getline(in, name);
+        name.erase(0, name.find_first_not_of(' '));
+        if (name.empty()) name = "[anon]";
+      } else if (line.rfind("Rss:", 0) == 0) {
+        kb[name] += std::atol(line.c_str() + 4);
+      }
+    }
+    for (const auto& [n, k] : kb)
+      if (k > 2048) std::fprintf(stderr, "%8.1f MB %s\n", double(k) / 1024.0, n.c_str());
+  }
+  const struct mallinfo2 mi = mallinfo2();
+  state.counters["heap_used_mb"] = double(mi.uordblks + mi.hblkhd) / 1048576.0;
+  state.counters["heap_kept_free_mb"] = double(mi.fordblks) / 1048576.0;
+  state.counters["images"] = double(seen.size());
+  state.counters["image_mb"] = bytes / (1024.0 * 1024.0);
 }
 
 // The busiest fixture: a 90 x 40 tomb with every floor full of monsters, items, traps,
@@ -155,8 +203,12 @@ void BM_MenuMemory(benchmark::State& state) {
       state.SkipWithError("no window");
       return;
     }
+    const double started = double(mallinfo2().uordblks) / 1048576.0;
     for (int i = 0; i < 3000 && Startup(b.session->game().flow.nstate); ++i) b.Tick();
+    const double menu = double(mallinfo2().uordblks) / 1048576.0;
     for (int i = 0; i < 500; ++i) b.Tick();
+    state.counters["heap_at_window_mb"] = started;
+    state.counters["heap_at_menu_mb"] = menu;
     Report(state, b.session->game());
     if (b.session->game().flow.nstate != StateMainMenu) state.SkipWithError("not in the main menu");
   }
