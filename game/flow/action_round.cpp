@@ -81,10 +81,10 @@ void draw_round(Game& game, MeshPlayer* player) {
   // The camera follows the hero where he is drawn, so the tomb scrolls as evenly as he walks.
   DrawnPositions drawn(game.engine.get(), step_fraction(game));
   if (player) {
-    a.ndrawnx = player->x;
-    a.ndrawny = player->y;
-    a.ncamx = player->x;
-    a.ncamy = a.boltransport ? player->y
+    a.ndrawnx = player->drawn_x();
+    a.ndrawny = player->drawn_y();
+    a.ncamx = player->drawn_x();
+    a.ncamy = a.boltransport ? player->drawn_y()
                              : camera_follow_y(a.ncamy, float(player->yreihe) + 1.0f, dt, game.clock.nroundtime);
   } else {
     game.write_errorlog("Player Nil in Do_Action");
@@ -100,6 +100,8 @@ void draw_round(Game& game, MeshPlayer* player) {
   }
   set_camera(game, TG2Vec3{a.ncamx, a.ncamy, -a.ncamdist}, target);
 
+  // The cells drawn around him follow the rules' position: the tomb's effects draw the
+  // game's random numbers cell by cell, and the rules must draw the same ones either way.
   const float viewx = player ? player->x : a.ncamx;
   const float viewy = player ? float(player->yreihe) : a.ncamy;
   call_hook(game, game.hooks.render_level, viewx, viewy);

@@ -36,12 +36,7 @@ DrawnAt drawn_at(const KRSprite& s, float f) {
 }
 
 struct DrawnPositions::Kept {
-  struct One {
-    KRSprite* sprite;
-    float x, y, z;     // the rules' position
-    float dx, dy, dz;  // the drawn one
-  };
-  std::vector<One> list;
+  std::vector<KRSprite*> list;
 };
 
 DrawnPositions::DrawnPositions(TG2Group* group, float fraction) : m_Group(group) {
@@ -53,31 +48,22 @@ DrawnPositions::DrawnPositions(TG2Group* group, float fraction) : m_Group(group)
     if (!s) continue;
     const DrawnAt d = drawn_at(*s, fraction);
     if (d.x == s->x && d.y == s->y && d.z == s->z) continue;
-    m_Kept->list.push_back({s, s->x, s->y, s->z, d.x, d.y, d.z});
-    s->x = d.x;
-    s->y = d.y;
-    s->z = d.z;
+    m_Kept->list.push_back(s);
+    s->drawdx = d.x - s->x;
+    s->drawdy = d.y - s->y;
+    s->drawdz = d.z - s->z;
   }
 }
 
 DrawnPositions::~DrawnPositions() {
   if (!m_Kept) return;
-  // Drawing may have freed an entity (a reward flown out of sight dies in its Render):
-  // only those still listed get their position back.
+  // Drawing may have freed an entity: only those still listed are reached.
   std::vector<TG2GroupItem*> live;
   live.reserve(size_t(m_Group->Count()));
   for (int32_t i = 0; i < m_Group->Count(); ++i) live.push_back(m_Group->Items(i));
   std::sort(live.begin(), live.end());
-  for (const Kept::One& k : m_Kept->list) {
-    KRSprite* s = k.sprite;
+  for (KRSprite* s : m_Kept->list) {
     if (!std::binary_search(live.begin(), live.end(), static_cast<TG2GroupItem*>(s))) continue;
-    // What drawing moved it by itself stays, on both ends of the blend.
-    const float mx = s->x - k.dx, my = s->y - k.dy, mz = s->z - k.dz;
-    s->x = mx == 0.0f ? k.x : k.x + mx;
-    s->y = my == 0.0f ? k.y : k.y + my;
-    s->z = mz == 0.0f ? k.z : k.z + mz;
-    s->xstep += mx;
-    s->ystep += my;
-    s->zstep += mz;
+    s->drawdx = s->drawdy = s->drawdz = 0;
   }
 }

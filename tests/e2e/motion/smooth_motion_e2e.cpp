@@ -147,4 +147,23 @@ TEST_F(SmoothMotion, TheRulesPlayTheSameGameWithAndWithoutIt) {
   EXPECT_GT(differ, smooth.size() / 2);
 }
 
+// A whole tomb, through its traps, monsters, shots, doors and torches, as its play-through
+// plays it: drawn a step behind (each tick one step, then the frame) and on the latest
+// step, the game ends the same. What a frame draws around the hero (the tomb's effects
+// throw the game's dice cell by cell) and what a drawn animation sets off (his shots)
+// follow the rules' position, not the drawn one.
+TEST_F(SmoothMotion, AWholeTombPlaysTheSameDrawnBehindOrOnTheLatestStep) {
+  std::ifstream f(std::string(PELMORA_SOURCE_DIR) + "/tests/e2e/levels/tomb01-5.txt");
+  std::stringstream script;
+  script << f.rdbuf();
+  ASSERT_FALSE(script.str().empty());
+  const auto behind = Play("behind", script.str(), "--seed 1 --draw-every 20");
+  const auto latest = Play("latest", script.str(), "--seed 1 --draw-every 20 --no-smooth");
+  ASSERT_FALSE(behind.empty());
+  ASSERT_EQ(behind.size(), latest.size());
+  const std::regex drawn(R"re(,"drawx":[-0-9.]+,"drawy":[-0-9.]+)re");
+  EXPECT_EQ(std::regex_replace(behind.back().line, drawn, ""), std::regex_replace(latest.back().line, drawn, ""));
+  EXPECT_NE(behind.back().line.find("StateBonusTally"), std::string::npos) << behind.back().line;
+}
+
 }  // namespace

@@ -9,18 +9,15 @@
 
 namespace {
 
-// A kind whose drawing moves it by itself (as a dying hero sinks) or dies of it (as a
-// reward flown out of sight does).
+// A kind that notes where it is drawn and what its rules' position reads meanwhile.
 class Mover : public KRSprite {
 public:
   using KRSprite::KRSprite;
-  float sink = 0;
-  bool dieWhenDrawn = false;
-  float seenx = 0, seeny = 0;
+  float seenx = 0, seeny = 0;   // drawn at
+  float rulex = 0, ruley = 0;   // x, y while drawn
   void Render(int32_t) override {
-    seenx = x, seeny = y;
-    y -= sink;
-    if (dieWhenDrawn) Die();
+    seenx = drawn_x(), seeny = drawn_y();
+    rulex = x, ruley = y;
   }
 };
 
@@ -35,7 +32,7 @@ struct Drawn : ::testing::Test {
   }
 };
 
-TEST_F(Drawn, BlendsTheLastTwoStepsAndGivesTheRulesTheirPositionBack) {
+TEST_F(Drawn, BlendsTheLastTwoStepsWhileTheRulesKeepTheirPosition) {
   Mover* m = Add(2.0f, 5.0f);
   Mover* fresh = Add(7.0f, 5.0f);
   remember_step_positions(group);
@@ -52,8 +49,10 @@ TEST_F(Drawn, BlendsTheLastTwoStepsAndGivesTheRulesTheirPositionBack) {
     }
     EXPECT_NEAR(m->seenx, c.x, 1e-4f);
     EXPECT_NEAR(m->seeny, c.y, 1e-4f);
-    EXPECT_EQ(m->x, 2.4f);
-    EXPECT_EQ(m->y, 5.2f);
+    // What the drawing sets off (a shot from its pose) starts where the rules have it.
+    EXPECT_EQ(m->rulex, 2.4f);
+    EXPECT_EQ(m->ruley, 5.2f);
+    EXPECT_EQ(m->drawn_x(), 2.4f) << "the frame's offset is gone after it";
     EXPECT_EQ(fresh->seenx, 7.0f);
   }
 }
@@ -70,20 +69,6 @@ TEST_F(Drawn, AJumpDrawsWhereItLandedAtOnce) {
   EXPECT_EQ(drawn_at(*later, 0.0f).x, 9.0f);
 }
 
-TEST_F(Drawn, WhatDrawingMovesStaysOnTopOfTheRules) {
-  Mover* m = Add(2.0f, 5.0f);
-  remember_step_positions(group);
-  m->y = 4.0f;
-  m->sink = 0.25f;
-  {
-    DrawnPositions drawn(&group, 0.5f);
-    group.Render(PassSolid);
-  }
-  EXPECT_FLOAT_EQ(m->y, 3.75f);
-  // And on the step before, so the next frame blends from there without a jerk back.
-  EXPECT_FLOAT_EQ(drawn_at(*m, 0.0f).y, 4.75f);
-}
-
 TEST_F(Drawn, AnEntityFreedWhileDrawnIsLeftAlone) {
   Mover* m = Add(2.0f, 5.0f);
   Mover* other = Add(3.0f, 5.0f);
@@ -95,7 +80,7 @@ TEST_F(Drawn, AnEntityFreedWhileDrawnIsLeftAlone) {
     ASSERT_EQ(group.Remove(m), grOk);
     delete m;  // a sanitized build sees a write into it
   }
-  EXPECT_EQ(other->x, 3.5f);
+  EXPECT_EQ(other->drawn_x(), 3.5f);
 }
 
 }  // namespace
