@@ -127,7 +127,7 @@ void MeshTor::draw() {
   // draw behind him, so he is never covered by the door he passes.
   float hero = -1e9f;
   if (const MeshPlayer* p = mesh_player(game))
-    if (std::fabs(p->x - x) < 0.5f && std::fabs(p->y - y) < 0.5f && p->z > 0) hero = p->z;
+    if (std::fabs(p->x - x) < 0.5f && std::fabs(p->y - y) < 0.5f && p->z > 0) hero = std::max(p->z, p->drawn_z());
   // The recess that puts the front of model `m` (posed as it is drawn) behind him.
   auto behind = [&](TG2MeshInst* m) {
     if (hero < 0 || !m) return kGateRecess;
