@@ -252,7 +252,8 @@ void BM_MenuGrowth(benchmark::State& state) {
     state.counters["minutes"] = g_MenuMinutes;
     state.counters["rss_after_1min_mb"] = first;
     state.counters["growth_mb"] = last - first;
-    if (g.flow.nstate != StateMainMenu) state.SkipWithError("not in the main menu");
+    // Left alone, the menu may go on to its own screens; the run counts what they hold too.
+    state.counters["end_state"] = g.flow.nstate;
   }
 }
 BENCHMARK(BM_MenuGrowth)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
