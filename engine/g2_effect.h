@@ -26,6 +26,13 @@ public:
 
   TG2Result Create(TG2Core* core, const std::string& name, const TG2EffectSource& source);
   void Release();
+  // The device went first: the program is dropped without a call to it.
+  void Forget() {
+    m_Program = {};
+    m_Core = nullptr;
+    m_Device = nullptr;
+    m_Uniforms.clear();
+  }
   bool Valid() const { return bool(m_Program); }
   platform::GpuProgram Program() const { return m_Program; }
   const std::string& Name() const { return m_Name; }

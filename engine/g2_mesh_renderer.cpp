@@ -111,6 +111,15 @@ void TG2MeshRenderer::Draw(const TG2MeshInst& inst, const TG2MeshGpu& gpu) {
 TG2MeshRenderer::Program* TG2MeshRenderer::Lit(const g2meshshaders::LitVariant& v, std::string* log) {
   const uint32_t key = v.Key();
   auto it = m_Lit.find(key);
+  if (it == m_Lit.end() && m_Lit.size() >= kMaxLitVariants) {
+    auto oldest = m_Lit.end();
+    for (auto o = m_Lit.begin(); o != m_Lit.end(); ++o)
+      if (&o->second != m_Current && (oldest == m_Lit.end() || o->second.lastUse < oldest->second.lastUse)) oldest = o;
+    if (oldest != m_Lit.end()) {
+      if (oldest->second.program) m_Device->DestroyProgram(oldest->second.program);
+      m_Lit.erase(oldest);
+    }
+  }
   if (it == m_Lit.end()) {
     // A variant that fails stays empty: it is not compiled again for every draw.
     it = m_Lit.emplace(key, Program{}).first;
@@ -121,6 +130,7 @@ TG2MeshRenderer::Program* TG2MeshRenderer::Lit(const g2meshshaders::LitVariant& 
       if (log) *log += words;
     }
   }
+  it->second.lastUse = ++m_LitClock;
   return it->second.program ? &it->second : nullptr;
 }
 

@@ -78,6 +78,10 @@ public:
   // (for tests).
   g2meshshaders::LitVariant LastVariant;
   size_t LitVariants() const { return m_Lit.size(); }
+  // At most this many lit variants are kept compiled: making one more first gives up the
+  // one drawn with longest ago. Each costs the software renderer about a megabyte, and
+  // the light counts a long game passes through would otherwise pile them up.
+  static constexpr size_t kMaxLitVariants = 24;
 
   // Geoms drawn and skipped by the frustum since the last reset (for tests and the
   // frame statistics).
@@ -93,6 +97,7 @@ private:
     // The per-vertex lights (only the per-vertex program has them).
     int ffCount = -1, ffPos = -1, ffDir = -1, ffDiffuse = -1, ffAmbient = -1, ffAtt = -1, ffSpot = -1;
     uint64_t matrixSerial = 0;  // the SetMatrices call whose matrices it holds
+    uint64_t lastUse = 0;       // of the lit variants: when it was last picked
   };
   // What the lights last uploaded were made from; an upload is skipped while it matches.
   struct LightKey {
@@ -124,6 +129,7 @@ private:
   platform::GpuDevice* m_Device = nullptr;
   std::unordered_map<uint32_t, Program> m_Lit;  // by LitVariant::Key
   bool m_InBatch = false;  // DrawBatch is drawing
+  uint64_t m_LitClock = 0;
   Program m_Fixed;
   const Program* m_Current = nullptr;  // in use since the start of this draw
   TG2Mat m_WV, m_WVP;

@@ -70,6 +70,14 @@ void TG2Particle3DRenderQuadArr::Release() {
   m_Device = nullptr;
 }
 
+void TG2Particle3DRenderQuadArr::Forget() {
+  m_Array = {};
+  m_QuadVB = m_InstanceVB = {};
+  m_Effect.Forget();
+  m_Device = nullptr;
+  m_Core = nullptr;
+}
+
 TG2Result TG2Particle3DRenderQuadArr::Create(TG2Core* core) {
   Release();
   TG2Particle3DRender::Create(core);

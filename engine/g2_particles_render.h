@@ -34,6 +34,9 @@ public:
   void RenderBegin() override;
   void RenderEnd() override;
 
+  // The device went first: the buffers and the program are dropped without a call to it.
+  void Forget();
+
   uint32_t MaxQuads() const { return m_MaxQuads; }
   // Draw calls and quads since Create.
   uint64_t DrawCalls() const { return m_DrawCalls; }

@@ -29,7 +29,10 @@ platform::GpuDevice* TG2Texture2DBase::Device() const { return m_Gfx ? m_Gfx->De
 
 void TG2Texture2DBase::Release() {
   if (!m_Texture) return;
-  if (platform::GpuDevice* d = Device()) d->DestroyTexture(m_Texture);
+  const bool shared = SharesImage();
+  m_ImageUsers.reset();
+  if (!shared)
+    if (platform::GpuDevice* d = Device()) d->DestroyTexture(m_Texture);
   m_Texture = {};
   Log("(<) Texture Released (" + m_Name + ").");
 }
@@ -60,4 +63,21 @@ TG2Mat TG2Texture2DBase::ProjMatrix() const {
                 0, -0.5f, 0, 0,  //
                 0, 0, 1, 0,      //
                 0.5f + 0.5f * t.x, 0.5f + 0.5f * t.y, 0, 1);
+}
+
+bool TG2Texture2DBase::ShareImageOf(TG2Texture2DBase& source) {
+  if (!source.m_Texture || &source == this) return false;
+  Release();
+  if (!source.m_ImageUsers) source.m_ImageUsers = std::make_shared<int>(0);
+  m_ImageUsers = source.m_ImageUsers;
+  m_Texture = source.m_Texture;
+  m_Width = source.m_Width;
+  m_Height = source.m_Height;
+  m_RealWidth = source.m_RealWidth;
+  m_RealHeight = source.m_RealHeight;
+  m_Levels = source.m_Levels;
+  m_DrawRect = source.m_DrawRect;
+  m_Desc = source.m_Desc;
+  m_Opaque = source.m_Opaque;
+  return true;
 }

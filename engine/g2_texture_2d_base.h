@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/g2_math.h"
@@ -29,7 +30,13 @@ public:
   bool Opaque() const { return m_Opaque; }
 
   // Gives the texture object up ("(<) Texture Released (name)."); a no-op without one.
+  // An image shared with other textures goes with the last of them.
   virtual void Release();
+
+  // This texture shows `source`'s image from now on: the same texture object, not a copy
+  // (writing one writes both). False when `source` has none.
+  bool ShareImageOf(TG2Texture2DBase& source);
+  bool SharesImage() const { return m_ImageUsers && m_ImageUsers.use_count() > 1; }
 
 protected:
   void Log(const std::string& message) const;
@@ -46,4 +53,6 @@ protected:
   TG2Rect m_DrawRect;
   platform::GpuTextureDesc m_Desc;
   bool m_Opaque = false;
+  // One per image, held by every texture showing it.
+  std::shared_ptr<int> m_ImageUsers;
 };

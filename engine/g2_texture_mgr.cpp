@@ -89,6 +89,12 @@ TG2Texture2D* TG2TextureMgr::CreateTexture2DFromBuffer(const std::string& name, 
   return Finish(t, t->LoadFromBuffer(data, size, mipLevels, format));
 }
 
+TG2Texture2D* TG2TextureMgr::CreateTexture2DSharing(const std::string& name, TG2Texture2DBase& source) {
+  TG2Texture2D* t = Begin<TG2Texture2D>(name);
+  if (!t) return nullptr;
+  return Finish(t, t->ShareImageOf(source) ? grOk : grInvalidCall);
+}
+
 TG2Texture2DRT* TG2TextureMgr::CreateTexture2DRT(const std::string& name, int width, int height, TG2Format format,
                                                  bool exact) {
   TG2Texture2DRT* t = Begin<TG2Texture2DRT>(name);

@@ -40,6 +40,8 @@ public:
                                           int mipLevels = 0, TG2Format format = fmtUnknown);
   TG2Texture2DRT* CreateTexture2DRT(const std::string& name, int width, int height, TG2Format format = fmtUnknown,
                                     bool exact = false);
+  // A texture of its own name showing `source`'s image (see ShareImageOf).
+  TG2Texture2D* CreateTexture2DSharing(const std::string& name, TG2Texture2DBase& source);
 
 private:
   template <class T>

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -119,6 +120,11 @@ void TG2Timer::Tick() {
   // One render per tick unless a render rate cap holds it back.
   const uint64_t renderElapsed = now >= m_PrevRenderTime ? now - m_PrevRenderTime : 0;
   if (m_Enabled && (m_MaxFPS <= 0 || renderElapsed >= m_MaxRenderLag)) {
+    m_StepFraction = 0.0f;
+    if (m_MaxUpdateLag > 0 && now >= m_PrevUpdateTime) {
+      const double f = double(now - m_PrevUpdateTime) / double(m_MaxUpdateLag);
+      m_StepFraction = f < 1.0 ? float(f) : std::nextafter(1.0f, 0.0f);
+    }
     ForEachPlug([](TG2PlugTimer& p) {
       if (p.OnRender) p.OnRender();
     });

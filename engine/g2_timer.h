@@ -30,6 +30,10 @@ public:
   void SetMode(TG2TimerMode mode);
 
   int32_t FPS() const { return m_FPS; }
+  // How far real time has run into the next update step when the last render began,
+  // 0 up to (not including) 1: drawing blends the last two update states by it, so
+  // motion stays even at frame rates that are not a multiple of the update rate.
+  float StepFraction() const { return m_StepFraction; }
   // Length of one update step in milliseconds; 0 when TargetUPS <= 0.
   float SpeedFactor() const { return m_TargetUPS > 0 ? 1000.0f / float(m_TargetUPS) : 0.0f; }
   int32_t MaxFPS() const { return m_MaxFPS; }
@@ -81,4 +85,5 @@ private:
   uint64_t m_TotalFPSCount = 0;
   uint64_t m_PerfCheckTime = 0;
   float m_PerfCheckResult = 0.0f;
+  float m_StepFraction = 0.0f;
 };

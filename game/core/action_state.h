@@ -12,6 +12,7 @@ struct ActionState {
   float nshaketime = 0;           // seconds of camera shake left
   float ncamdist = 6.0f;          // camera distance in front of the play layer, 4..10
   float ncamx = 1, ncamy = 1;     // camera position on the play layer
+  float ndrawnx = 0, ndrawny = 0; // where the last frame drew the hero (between two steps)
   int32_t nmonstertimer = 0;      // shared counters of the monsters and the traps
   int32_t ntraptimer = 0;
   float nbonusdoor1 = 0, nbonusdoor2 = 0;  // the crematory door's animation

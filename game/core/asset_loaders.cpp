@@ -1,5 +1,7 @@
 #include "game/core/asset_loaders.h"
 
+#include <vector>
+
 #include "engine/g2_mesh_inst.h"
 #include "engine/g2_mesh_mgr.h"
 #include "engine/g2_texture_mgr.h"
@@ -26,6 +28,13 @@ bool StaysInData(std::string_view name) {
 }
 
 std::string DataPath(std::string_view name) { return "Data\\" + std::string(name); }
+
+// An image's bytes as a key (FNV-1a over them and their length), apart per manager kind.
+uint64_t ContentKey(const std::vector<uint8_t>& bytes, bool temp) {
+  uint64_t h = 1469598103934665603ull ^ uint64_t(bytes.size());
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return temp ? ~h : h;
+}
 
 void Log(Game& game, const char* what, std::string_view routine, std::string_view detail) {
   game.errorlog.write_errorlog_shared(std::string(what) + " " + std::string(routine) + " " + std::string(detail));
@@ -117,6 +126,23 @@ TG2Texture2DBase* LoadTexture(Game& game, std::string_view name, bool force, boo
     }
     AssetFile file = find_texture(game.files, game.errorlog, game.settings.Textures, game.res.sWelt, name, temp);
     path = file.path;
+    std::vector<uint8_t> bytes;
+    if (!force && file.exists && game.files.ReadFile(path, bytes)) {
+      // The same image under another name: the texture already made from it serves.
+      auto& held = game.res.imagesbycontent;
+      const uint64_t key = ContentKey(bytes, temp);
+      auto it = held.find(key);
+      if (it != held.end() && it->second.manager == mgr && mgr->FindTexture(it->second.name) == it->second.texture) {
+        if (TG2Texture2D* same = mgr->CreateTexture2DSharing(sname, *it->second.texture)) return same;
+      }
+      TG2Texture2D* texture = mgr->CreateTexture2DFromBuffer(sname, bytes.data(), bytes.size(), kTextureMips);
+      if (!texture) {
+        Log(game, "Error", routine, path);
+        return nullptr;
+      }
+      held[key] = {mgr, sname, texture};
+      return texture;
+    }
     // A path that was not found is still handed over: the manager notes the missing file
     // in the engine log, and the failure is logged here as well.
     TG2Texture2D* texture = mgr->CreateTexture2DFromFile(sname, path, kTextureMips);
@@ -160,7 +186,10 @@ std::shared_ptr<TG2MeshInst> load_mesh_instance(Game& game, std::string_view mes
 void clear_GFX(Game& game) {
   try {
     if (TG2MeshMgr* meshes = MeshMgr(game, true)) meshes->FreeMeshes();
-    if (TG2TextureMgr* textures = TextureMgr(game, true)) textures->FreeTextures();
+    if (TG2TextureMgr* textures = TextureMgr(game, true)) {
+      textures->FreeTextures();
+      std::erase_if(game.res.imagesbycontent, [&](const auto& e) { return e.second.manager == textures; });
+    }
   } catch (...) {
     game.errorlog.write_errorlog_shared("Error clear_GFX");
   }

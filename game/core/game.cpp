@@ -24,6 +24,11 @@ bool timer_enabled(const Game& game) { return game.app && game.app->Tmr() && gam
 
 int32_t engine_fps(const Game& game) { return game.app && game.app->Tmr() ? game.app->Tmr()->FPS() : 0; }
 
+float step_fraction(const Game& game) {
+  if (!game.clock.smoothmotion) return 1.0f;
+  return game.app && game.app->Tmr() ? game.app->Tmr()->StepFraction() : 1.0f;
+}
+
 bool can_render(const Game& game) {
   if (!game.app) return false;
   if (game.app->Render()) return game.app->Render()->GetCanRender();

@@ -189,5 +189,8 @@ void set_timer_enabled(Game& game, bool on);
 bool timer_enabled(const Game& game);
 // The engine's frames of the last second, 0 without an engine.
 int32_t engine_fps(const Game& game);
+// The blend between the last two update states a frame draws (0: the one before, 1: the
+// latest); 1 with smoothing off or without a timer.
+float step_fraction(const Game& game);
 // The renderer can draw now (window not minimised, context valid).
 bool can_render(const Game& game);

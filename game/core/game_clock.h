@@ -31,6 +31,9 @@ struct ClockValues {
   int32_t nupdatedice = 0;      // 0..82 each update step; rare events fire at 0
   int32_t nactiverange = 12;    // cells within which monsters and traps are updated, 8..15
   int32_t nbillboardcount = 0;  // billboards queued in the current frame
+  // Drawing places moving things between their last two update states by the frame's
+  // share of the step (step_fraction); off, every frame shows the latest state.
+  bool smoothmotion = true;
 
   static constexpr double kMaxFrameTime = 0.05;
   // A stalled frame plays its animations on by no more than this. The autoplay driver,

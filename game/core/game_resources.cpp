@@ -36,5 +36,6 @@ void release_resource_managers(GameResources& res, TG2Core& core) {
   if (res.meshestemp) core.ReleaseMod(res.meshestemp);
   if (res.meshes) core.ReleaseMod(res.meshes);
   res.texturestemp = res.textures = nullptr;
+  res.imagesbycontent.clear();
   res.meshestemp = res.meshes = nullptr;
 }

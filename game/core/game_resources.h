@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 
 #include "engine/g2_result.h"
 
@@ -8,6 +9,7 @@ class TG2Font;
 class TG2FontMgr;
 class TG2MeshMgr;
 class TG2MeshRenderer;
+class TG2Texture2DBase;
 class TG2TextureMgr;
 namespace platform {
 class FileSystem;
@@ -32,6 +34,15 @@ struct GameResources {
 
   // "Welt1" .. "Welt8", or "" while no world is chosen (logo and briefing cutscenes).
   std::string sWelt;
+
+  // Images already loaded, by their bytes: a file whose bytes match one a manager holds
+  // shares that texture, whatever its name (the models name one atlas under many names).
+  struct HeldImage {
+    TG2TextureMgr* manager = nullptr;
+    std::string name;
+    TG2Texture2DBase* texture = nullptr;
+  };
+  std::unordered_map<uint64_t, HeldImage> imagesbycontent;
 };
 
 // Requests the four managers from the core and points them at the game's folder, so

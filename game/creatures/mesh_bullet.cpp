@@ -243,9 +243,9 @@ void MeshBullet::Render(int32_t pass) {
 void MeshBullet::draw(TG2MeshRenderer& renderer, TG2Graphics& gfx) {
   bool glows = false;
   const TG2Color glow = glow_of(ntyp, glows);
-  if (glows) add_billboard(game, x, y, z, 0.7f, 0.7f, glow, game.bulletmeshes.glow);
+  if (glows) add_billboard(game, drawn_x(), drawn_y(), drawn_z(), 0.7f, 0.7f, glow, game.bulletmeshes.glow);
   if (!mesh || !mesh->Mesh()) return;
-  gfx.Transforms.SetW(0, world());
+  gfx.Transforms.SetW(0, world() * G2MatTranslation(drawdx, drawdy, drawdz));
   gfx.Transforms.ApplyW(0);
   call_hook(game, game.hooks.set_lights, x, y);
   // The wizard's bolt shows through walls.

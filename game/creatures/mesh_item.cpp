@@ -151,7 +151,7 @@ TG2Mat MeshItem::world() const {
 void MeshItem::Render(int32_t pass) {
   if (pass != PassSolid) return;
   guard(game.errorlog, "Error rendering item", [&] {
-    draw_inst(game, mesh, world(), x, y);
+    draw_inst(game, mesh, world() * G2MatTranslation(drawdx, drawdy, drawdz), x, y);
     if (chance(game, 800)) spark(game, x - 0.1f, y + 0.1f, z - 0.15f, false);
     if (ntyp == ItemRune && chance(game, 100)) {
       ParticleSpawn p;

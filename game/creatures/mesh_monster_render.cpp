@@ -109,7 +109,7 @@ void MeshMonster::Render(int32_t pass) {
 
 void MeshMonster::draw(TG2MeshRenderer& renderer, TG2Graphics& gfx) {
   if (!mesh || !mesh->Mesh()) return;
-  gfx.Transforms.SetW(0, world());
+  gfx.Transforms.SetW(0, world() * G2MatTranslation(drawdx, drawdy, drawdz));
   gfx.Transforms.ApplyW(0);
   if (game.flow.nstate != StateMap) call_hook(game, game.hooks.set_lights, x, y);
   const TG2Color ambient = gfx.RenderStates.Ambient();

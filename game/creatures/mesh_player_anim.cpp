@@ -290,10 +290,10 @@ void MeshPlayer::draw(TG2MeshRenderer& renderer, TG2Graphics& g) {
   const uint8_t state = game.flow.nstate;
   if (state != StateBonusLevel && state != StateChallenge && state != StateMap) call_hook(game, game.hooks.set_lights, x, y);
   TG2Transforms& xf = gfx->Transforms;
-  xf.SetW(0, world_matrix());
+  xf.SetW(0, world_matrix() * G2MatTranslation(drawdx, drawdy, drawdz));
   xf.ApplyW(0);
   TG2Light& lamp = gfx->Lights.Lights(0);
-  lamp.SetPoint(player_lamp_colour(game), 2.0f, {x, y, z - 1});
+  lamp.SetPoint(player_lamp_colour(game), 2.0f, {drawn_x(), drawn_y(), drawn_z() - 1});
   lamp.SetEnabled(true);
   lamp.Apply();
   const uint32_t parts = player_parts(status);

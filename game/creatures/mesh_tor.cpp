@@ -2,6 +2,7 @@
 #include "game/creatures/mesh_tor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/g2_app.h"
 #include "engine/g2_graphics.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr float kGateScale = 0.125f;
 constexpr float kPi = 3.14159265358979323846f;
+// How far behind the hero a door he stands in draws its leaf: his back and backpack.
+constexpr float kBehindHero = 0.3f;
 
 bool locked_kind(int32_t typ) { return typ == tile::kLockedGate || typ == tile::kUnlockedGate; }
 
@@ -119,6 +122,18 @@ void MeshTor::draw() {
     m->Render(renderer, gfx->Transforms, gfx->Lights);
   };
   const TG2Mat at = scale * G2MatRotationY(nrotatey) * G2MatTranslation(x, y, z);
+  // The hero walking in from the back of the passage at a level's start, or out into it
+  // at the exit, stands behind the leaf's place for a moment: the leaf and the bars then
+  // draw behind him, so he is never covered by the door he passes.
+  float hero = -1e9f;
+  if (const MeshPlayer* p = mesh_player(game))
+    if (std::fabs(p->x - x) < 0.5f && std::fabs(p->y - y) < 0.5f && p->z > 0) hero = std::max(p->z, p->drawn_z());
+  // The recess that puts the front of model `m` (posed as it is drawn) behind him.
+  auto behind = [&](TG2MeshInst* m) {
+    if (hero < 0 || !m) return kGateRecess;
+    const TG2AABox box = m->BBox();
+    return box.Empty ? kGateRecess : std::max(kGateRecess, hero + kBehindHero - box.Min.z * nscz);
+  };
   if (mesh && mesh->Mesh()) {
     // The shared leaf takes the picture of this door.
     if (mesh == f.torleaf && !mesh->Materials.empty()) {
@@ -131,7 +146,7 @@ void MeshTor::draw() {
     if (game.flow.nstate != StateMap) call_hook(game, game.hooks.set_lights, x, y);
     // The leaf sinks into the floor as it opens.
     const float sink = mesh == f.torleaf ? std::min(nanimpos, 1.0f) : 0.0f;
-    const float recess = mesh == f.torleaf ? kGateRecess : 0.0f;
+    const float recess = mesh == f.torleaf ? behind(mesh) : 0.0f;
     put(mesh, scale * G2MatRotationY(nrotatey) * G2MatTranslation(x, y - sink, z + recess));
   }
   if (ntyp == tile::kCryptSarcophagus) put(f.doorsarko, at);
@@ -147,5 +162,5 @@ void MeshTor::draw() {
     put(f.sign, at);
     return;
   }
-  put(f.bars, scale * G2MatTranslation(x, y + 1 - std::min(nlockpos, 1.0f), z + kGateRecess));
+  put(f.bars, scale * G2MatTranslation(x, y + 1 - std::min(nlockpos, 1.0f), z + behind(f.bars)));
 }

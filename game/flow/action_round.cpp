@@ -21,6 +21,7 @@
 #include "game/flow/scene_setup.h"
 #include "game/flow/screen_frame.h"
 #include "game/level/construction.h"
+#include "game/level/drawn_positions.h"
 #include "game/level/grid_queries.h"
 #include "game/level/level_files.h"
 #include "game/creatures/mesh_player.h"
@@ -78,9 +79,13 @@ void draw_hints(Game& game, MeshPlayer* player) {
 void draw_round(Game& game, MeshPlayer* player) {
   ActionState& a = game.action;
   const float dt = float(game.clock.nframetime);
+  // The camera follows the hero where he is drawn, so the tomb scrolls as evenly as he walks.
+  DrawnPositions drawn(game.engine.get(), step_fraction(game));
   if (player) {
-    a.ncamx = player->x;
-    a.ncamy = a.boltransport ? player->y
+    a.ndrawnx = player->drawn_x();
+    a.ndrawny = player->drawn_y();
+    a.ncamx = player->drawn_x();
+    a.ncamy = a.boltransport ? player->drawn_y()
                              : camera_follow_y(a.ncamy, float(player->yreihe) + 1.0f, dt, game.clock.nroundtime);
   } else {
     game.write_errorlog("Player Nil in Do_Action");
@@ -97,6 +102,8 @@ void draw_round(Game& game, MeshPlayer* player) {
   set_camera(game, TG2Vec3{a.ncamx, a.ncamy, -a.ncamdist}, target);
   begin_scaled_scene(game);  // ended by the overlay, before the HUD
 
+  // The cells drawn around him follow the rules' position: the tomb's effects draw the
+  // game's random numbers cell by cell, and the rules must draw the same ones either way.
   const float viewx = player ? player->x : a.ncamx;
   const float viewy = player ? float(player->yreihe) : a.ncamy;
   call_hook(game, game.hooks.render_level, viewx, viewy);

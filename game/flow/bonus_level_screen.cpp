@@ -15,6 +15,7 @@
 #include "game/render/draw_text.h"
 #include "game/render/particle_effects.h"
 #include "game/render/scene_lights.h"
+#include "game/level/drawn_positions.h"
 
 namespace {
 
@@ -24,13 +25,16 @@ constexpr float kFreezeHandOver = 0.29f;
 void draw_chamber(Game& game) {
   TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr;
   if (gfx) gfx->RenderStates.SetZEnable(true);
+  DrawnPositions drawn(game.bonusengine.get(), step_fraction(game));
   MeshPlayer* p = mesh_player(game);
   BonusState& b = game.bonus;
   const float px = p ? p->x : float(kEntranceX), py = p ? p->y : 0, pz = p ? p->z : float(kChamberMin);
+  // The camera follows where he is drawn; the floor and its lights, where he stands.
+  const float cx = p ? p->drawn_x() : px, cy = p ? p->drawn_y() : py, cz = p ? p->drawn_z() : pz;
   const float dt = float(game.clock.nframetime);
   if (p && p->richt == unten && b.nbonustilt < 1) b.nbonustilt += 2 * dt;
   if (p && p->richt == oben && b.nbonustilt > 0.2f) b.nbonustilt -= 2 * dt;
-  bonus_camera(game, px, py, pz);
+  bonus_camera(game, cx, cy, cz);
   set_bonuslights(game, px, pz);
   render_bonuslevel(game, px, pz);
   if (!game.bonusengine) {

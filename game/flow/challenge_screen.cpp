@@ -17,6 +17,7 @@
 #include "game/render/buttons.h"
 #include "game/render/draw_text.h"
 #include "game/render/hud.h"
+#include "game/level/drawn_positions.h"
 
 namespace {
 
@@ -95,8 +96,10 @@ void do_challenge(Game& game) {
     }
     MeshPlayer* player = mesh_player(game);
     screen_frame(game, "Challenge", [&] {
+      DrawnPositions drawn(game.bonusengine.get(), step_fraction(game));
       if (player) {
-        set_camera(game, {player->x, player->y + 1, player->z + 3}, {player->x, player->y, player->z});
+        const float px = player->drawn_x(), py = player->drawn_y(), pz = player->drawn_z();
+        set_camera(game, {px, py + 1, pz + 3}, {px, py, pz});
         render_challengelevel(game, player->z, player->x);
       } else {
         game.write_errorlog("Player Nil in Do_Challenge");

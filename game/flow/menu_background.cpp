@@ -19,6 +19,7 @@
 #include "game/render/particle_effects.h"
 #include "game/render/scene_target.h"
 #include "game/render/menu_pictures.h"
+#include "game/level/drawn_positions.h"
 
 void menu_wander(Game& game, float dt) {
   MenuState& m = game.menu;
@@ -68,6 +69,7 @@ void draw_menubackground(Game& game) {
       game.engine = std::make_unique<TG2Group>();
       game.write_errorlog("engine is nil");
     }
+    DrawnPositions drawn(game.engine.get(), step_fraction(game));
     for (TG2RenderPass pass : {PassSolid, PassAlpha, PassGlow}) game.engine->Render(pass);
   });
   TG2Graphics* gfx = game.app ? game.app->Gfx() : nullptr;

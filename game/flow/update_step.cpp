@@ -7,6 +7,7 @@
 #include "game/flow/bonus_tally_screen.h"
 #include "game/flow/editor_screen.h"
 #include "game/flow/online_scores.h"
+#include "game/level/drawn_positions.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ void update_step(Game& game) {
     FlowVars& f = game.flow;
     ClockValues& c = game.clock;
     const StepTime& step = Game::step();
+
+    // Where everything stood before this step: frames until the next one draw between.
+    if (game.engine) remember_step_positions(*game.engine);
+    if (game.bonusengine) remember_step_positions(*game.bonusengine);
 
     adapt_activerange(c, engine_fps(game));
     poll_online(game);

@@ -112,6 +112,16 @@ public:
   TStatus status = Gehen;
   bool boldead = false;  // the kind's own dead flag; the group's is Dead()
   float xlast = 0, ylast = 0;
+  // Where the entity stood before the last update step, and how far from its position
+  // the frame being drawn shows it (see drawn_positions.h); only drawing reads them. The
+  // rules' x, y, z are never moved for a frame: a shot fired from a drawn pose starts
+  // where the hero stands.
+  float xstep = 0, ystep = 0, zstep = 0;
+  bool hasstep = false;
+  float drawdx = 0, drawdy = 0, drawdz = 0;
+  float drawn_x() const { return x + drawdx; }
+  float drawn_y() const { return y + drawdy; }
+  float drawn_z() const { return z + drawdz; }
   float minboundsx = 0, minboundsy = 0, minboundsz = 0;
   float maxboundsx = 0, maxboundsy = 0, maxboundsz = 0;
   TRicht richt = oben;

@@ -1,30 +1,31 @@
 #include "game/render/billboards.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/g2_core.h"
 #include "engine/g2_graphics.h"
 #include "engine/g2_mesh_renderer.h"
-#include "engine/g2_render_2d.h"
 #include "game/core/game.h"
 #include "game/core/guard.h"
 #include "game/render/level_render_cache.h"
 
 namespace {
 
-// The 2D module the level drawing requested (copy_Texture asks for it first).
-TG2Render2D* billboard_2d(Game& game) {
+// Additive, weighted by the entry's alpha: a glow brightens what lies behind it.
+constexpr TG2BlendMode kGlowBlend{5, 2, 5, 2};
+
+BillboardQuads* billboard_quads(Game& game, TG2Graphics& gfx) {
   LevelRenderCache& cache = level_cache(game);
-  if (!cache.render2d && game.res.meshrenderer) {
-    if (TG2Core* core = game.res.meshrenderer->Graphics().Core()) {
-      TG2Render2D* r = nullptr;
-      if (G2ResOk(core->RequestMod(r)))
-        cache.render2d = r;
-      else if (r)
-        core->ReleaseMod(r);
+  if (!cache.billboards) {
+    auto q = std::make_unique<BillboardQuads>();
+    if (G2ResFail(q->Create(gfx.Core()))) {
+      game.write_errorlog("Error render Billboards");
+      return nullptr;
     }
+    cache.billboards = std::move(q);
   }
-  return cache.render2d;
+  return cache.billboards.get();
 }
 
 }  // namespace
@@ -34,40 +35,39 @@ void render_billboards(Game& game) {
   if (n == 0 || !game.res.meshrenderer) return;
   TG2Graphics& gfx = game.res.meshrenderer->Graphics();
   TG2RenderStates& rs = gfx.RenderStates;
+  const bool ztest = rs.ZEnable(), zwrite = rs.ZWriteEnable();
   auto normal = [&] {
     rs.SetAlphaBlendEnable(true);
     rs.SetSrcBlend(blSrcAlpha);
     rs.SetDestBlend(blInvSrcAlpha);
+    rs.SetZEnable(ztest);
+    rs.SetZWriteEnable(zwrite);
   };
   if (!guard(game.errorlog, "Error render Billboards", [&] {
-        TG2Render2D* r2d = billboard_2d(game);
-        platform::GpuDevice* dev = gfx.Device();
-        if (!r2d || !dev) return;
+        BillboardQuads* quads = billboard_quads(game, gfx);
+        if (!quads || !gfx.Device()) return;
         rs.SetAlphaBlendEnable(true);
-        rs.SetSrcBlend(blSrcAlpha);
-        rs.SetDestBlend(blOne);
-        const TG2Mat vp = gfx.Transforms.AppliedV() * gfx.Transforms.AppliedP();
-        const float W = float(dev->TargetWidth()), H = float(dev->TargetHeight());
-        // The game's cameras look along z, so the camera-facing quad is the one in the
-        // x-y plane: width w and height h span +-w*w across and +-w*h up.
-        auto screen = [&](float x, float y, float z, TG2Vec2& out) {
-          const float cx = x * vp.m[0][0] + y * vp.m[1][0] + z * vp.m[2][0] + vp.m[3][0];
-          const float cy = x * vp.m[0][1] + y * vp.m[1][1] + z * vp.m[2][1] + vp.m[3][1];
-          const float cw = x * vp.m[0][3] + y * vp.m[1][3] + z * vp.m[2][3] + vp.m[3][3];
-          if (cw <= 1e-4f) return false;
-          out = {(cx / cw + 1) * 0.5f * W, (1 - cy / cw) * 0.5f * H};
-          return true;
-        };
+        rs.SetZEnable(true);
+        rs.SetZWriteEnable(false);
+        quads->SetFrame(gfx.Transforms.AppliedV(), gfx.Transforms.AppliedP());
+        const TG2Mat& flip = quads->ViewFlip();
+        quads->RenderBegin();
+        // The quad of an entry of width w and height h spans +-w*w along the view's right
+        // and +-w*h along its up; the unit quad is one across.
         auto draw = [&](const Billboard& b) {
-          const float hx = b.width * b.width, hy = b.width * b.height;
-          TG2Vec2 p0, p1, p2, p3;
-          if (!screen(b.x - hx, b.y + hy, b.z, p0) || !screen(b.x + hx, b.y + hy, b.z, p1) ||
-              !screen(b.x - hx, b.y - hy, b.z, p2) || !screen(b.x + hx, b.y - hy, b.z, p3))
-            return;
-          r2d->DrawQuad(p0, p1, p2, p3, b.color, b.color, b.color, b.color, b.texture);
+          BillboardQuads::Instance q;
+          const float across = 2 * b.width * b.width, up = 2 * b.width * b.height;
+          for (int k = 0; k < 3; ++k) {
+            q.right[k] = across * flip.m[0][k];
+            q.up[k] = up * flip.m[1][k];
+          }
+          q.pos[0] = b.x, q.pos[1] = b.y, q.pos[2] = b.z;
+          q.argb = b.color.argb;
+          quads->AddQuad(b.texture, kGlowBlend, q);
         };
         for (int32_t i = 0; i < n; ++i) draw(game.billboards.billboards[size_t(i)]);
         if (n == BillboardState::kEntries - 1) draw(game.billboards.billboards[size_t(n)]);
+        quads->RenderEnd();
         normal();
       }))
     normal();

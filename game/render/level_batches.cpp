@@ -11,6 +11,7 @@
 #include "engine/g2_render_2d.h"
 #include "engine/g2_texture_2d_rt.h"
 #include "engine/g2_texture_mgr.h"
+#include "game/render/billboards.h"
 #include "game/core/game.h"
 #include "game/render/level_batches.h"
 #include "game/render/level_pieces.h"
@@ -116,6 +117,7 @@ LevelRenderCache::~LevelRenderCache() {
   // The root object goes after the application and its device: release_leveldata freed
   // the buffers while the device was there, anything left is only forgotten.
   for (Chunk& ch : chunks) ch.batch.Forget();
+  if (billboards) billboards->Forget();
 }
 
 void LevelRenderCache::ReleaseBatches() {
@@ -146,6 +148,7 @@ void release_leveldata(Game& game) {
     if (TG2Core* core = game.res.meshrenderer->Graphics().Core()) core->ReleaseMod(cache.render2d);
   }
   cache.render2d = nullptr;
+  cache.billboards.reset();
   game.levelrender.cache.reset();
 }
 
@@ -181,7 +184,24 @@ int draw_level_batches(Game& game, LevelRenderCache& cache, const std::vector<Vi
       renderer->DrawBatch(ch.batch, gfx.Transforms);
       for (const auto& b : ch.batch.Buckets()) draws += b.IndexCount > 0;
     }
+  release_far_chunks(cache, i0, i1, j0, j1);
   return draws;
+}
+
+void release_far_chunks(LevelRenderCache& cache, int i0, int i1, int j0, int j1) {
+  // A few chunks past the window stay, so walking to and fro along its edge rebuilds none.
+  constexpr int kKeep = 2;
+  for (int i = 0; i < LevelRenderCache::kChunks; ++i)
+    for (int j = 0; j < LevelRenderCache::kChunks; ++j) {
+      if (i >= i0 - kKeep && i <= i1 + kKeep && j >= j0 - kKeep && j <= j1 + kKeep) continue;
+      LevelRenderCache::Chunk& ch = cache.chunks[size_t(i * LevelRenderCache::kChunks + j)];
+      if (!ch.built) continue;
+      ch.batch.Release();
+      ch.batch.Clear();
+      ch.dynamic.clear();
+      ch.effects.clear();
+      ch.built = false;
+    }
 }
 
 void for_each_view_chunk(LevelRenderCache& cache, int cx, int cy, int left, int right, int up, int down,

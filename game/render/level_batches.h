@@ -14,6 +14,10 @@ struct Game;
 int draw_level_batches(Game& game, LevelRenderCache& cache, const std::vector<ViewLight>& lights, int cx, int cy,
                        int left, int right, int up, int down);
 
+// Gives back the buffers of the built chunks more than two chunks outside the chunk
+// window i0..i1 x j0..j1; such a chunk is built anew when it comes into view again.
+void release_far_chunks(LevelRenderCache& cache, int i0, int i1, int j0, int j1);
+
 // Calls `fn` for every chunk meeting the cell window (built ones carry their cell lists).
 void for_each_view_chunk(LevelRenderCache& cache, int cx, int cy, int left, int right, int up, int down,
                          const std::function<void(LevelRenderCache::Chunk&)>& fn);

@@ -9,6 +9,7 @@
 #include "game/render/level_data.h"
 
 class TG2Render2D;
+class BillboardQuads;
 class TG2Texture2DRT;
 struct Game;
 
@@ -52,6 +53,8 @@ struct LevelRenderCache {
   TG2Texture2DRT* emptytarget = nullptr;
   TG2Texture2DRT* back = nullptr;  // the render target "Back"
   TG2Render2D* render2d = nullptr;
+  // The billboards' camera-facing quads, made on first use.
+  std::unique_ptr<BillboardQuads> billboards;
 
   // Random sizes of decorations whose "Scale" is 0, one per cell and layer.
   std::unordered_map<int32_t, float> decoscale;

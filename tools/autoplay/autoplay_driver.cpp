@@ -111,8 +111,10 @@ public:
     if (app.Tmr()) app.Tmr()->SetMode(tmManual);
     app.OnStep = [this] {
       ++m_Steps;
-      m_GameClock.Advance(kStepMicros);
+      // At a frame rate of its own the frame clock runs with the ticks instead.
+      if (m_Opt.fps <= 0) m_GameClock.Advance(kStepMicros);
     };
+    session.game().clock.smoothmotion = m_Opt.smooth;
     // Drawing is nearly all of a step's cost on a software renderer. The frame rate the
     // game measures still counts every tick, so nothing it adapts to the rate changes.
     app.FrameDue = [this] {
@@ -182,7 +184,16 @@ private:
       m_WallStart = std::max(due, std::chrono::steady_clock::now());
       if (m_Tick == 0) m_WallStart = std::chrono::steady_clock::now();
     }
-    m_EngineClock.Advance(kStepMicros);
+    if (m_Opt.fps > 0) {
+      // Tick k ends at k / fps seconds, to the microsecond, so no rounding piles up.
+      const uint64_t end = (uint64_t(m_Tick) + 1) * 1000000ull / uint64_t(m_Opt.fps);
+      const uint64_t length = end - m_FpsClock;
+      m_FpsClock = end;
+      m_EngineClock.Advance(length);
+      m_GameClock.Advance(length);
+    } else {
+      m_EngineClock.Advance(kStepMicros);
+    }
     const auto t0 = std::chrono::steady_clock::now();
     m_Session->app().Tick();
     note_tick_ms(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -482,6 +493,7 @@ private:
   std::chrono::steady_clock::time_point m_WallStart;  // when the last tick ran (--realtime)
   std::unique_ptr<ReplayCursor> m_Cursor;
   size_t m_Tick = 0;
+  uint64_t m_FpsClock = 0;  // microseconds of the ticks so far (--fps)
   // The frame rate of a `challenge` autopilot run (1: the script's own).
   static constexpr int kAutopilotDrawEvery = 4;
   int m_AutopilotDrawEvery = 1;

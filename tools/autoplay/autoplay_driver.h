@@ -15,6 +15,11 @@ struct DriverOptions {
   int drawEvery = 1;        // a frame only every Nth tick (and for every shot)
   bool realtime = false;    // ticks paced to the wall clock (for recordings of what is heard)
   bool cutscenes = false;   // play the cutscenes (off by default: start-up goes straight to the menu)
+  // Frames per second of the fake clock (0: one tick per update step). At any other rate
+  // a tick runs as many 0.02 s steps as the time says are due (none, one or more) and
+  // then draws, as the game does at that frame rate.
+  int fps = 0;
+  bool smooth = true;       // drawing blends the last two update states (off: the latest)
 };
 
 // Runs the real game from a script on a fake clock (one 0.02 s update step, then one

@@ -72,6 +72,8 @@ Fields read_fields(Game& game, int64_t steps) {
     f.celly = cell_of(game.flow.nstate == StateBonusLevel ? p->z : p->y);
     f.anim = status_name(p->status);
   }
+  f.drawx = game.action.ndrawnx;
+  f.drawy = game.action.ndrawny;
   f.hearts = game.progress.nhearts;
   f.ammo = game.progress.nammo;
   f.rockets = game.progress.nrockets;
@@ -107,6 +109,7 @@ std::string fields_json(const Fields& f) {
   std::ostringstream o;
   o << "{\"state\":\"" << state_name(f.state) << "\",\"world\":" << f.world << ",\"level\":" << f.level
     << ",\"cell\":[" << f.cellx << "," << f.celly << "],\"x\":" << Num(f.x) << ",\"y\":" << Num(f.y) << ",\"z\":" << Num(f.z)
+    << ",\"drawx\":" << Num(f.drawx) << ",\"drawy\":" << Num(f.drawy)
     << ",\"anim\":\"" << f.anim << "\",\"hearts\":" << f.hearts << ",\"ammo\":" << f.ammo
     << ",\"rockets\":" << f.rockets << ",\"score\":" << f.score << ",\"key\":" << (f.key ? "true" : "false")
     << ",\"rune\":" << (f.rune ? "true" : "false") << ",\"monsters\":" << f.monsters << ",\"items\":" << f.items << ",\"stones\":" << f.stones
@@ -163,6 +166,8 @@ bool field_holds(const Fields& f, const std::string& field, int opi, const std::
   else if (field == "x") lhs = f.x;
   else if (field == "y") lhs = f.y;
   else if (field == "z") lhs = f.z;
+  else if (field == "drawx") lhs = f.drawx;
+  else if (field == "drawy") lhs = f.drawy;
   else if (field == "hearts") lhs = f.hearts;
   else if (field == "ammo") lhs = f.ammo;
   else if (field == "rockets") lhs = f.rockets;

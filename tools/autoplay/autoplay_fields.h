@@ -13,6 +13,9 @@ struct Fields {
   int world = 0, level = 0;
   int cellx = 0, celly = 0;
   double x = 0, y = 0, z = 0;  // z: the player's depth (the challenge runner's distance)
+  // Where the last frame of the round drew the hero: between his last two update steps
+  // by the frame's share of the step (equal to x, y with smoothing off).
+  double drawx = 0, drawy = 0;
   std::string anim;
   int hearts = 0, ammo = 0, rockets = 0, score = 0;
   bool key = false, rune = false;

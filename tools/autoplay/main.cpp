@@ -1,5 +1,5 @@
 // pelmora-autoplay [--data DIR] [--seed N] [--size WxH|game] [--trace FILE]
-//                  [--draw-every N] [--cutscenes] [--realtime] [--record FILE | --replay FILE] SCRIPT
+//                  [--draw-every N] [--fps N] [--no-smooth] [--cutscenes] [--realtime] [--record FILE | --replay FILE] SCRIPT
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -16,7 +16,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: pelmora-autoplay [--data DIR] [--seed N] [--size WxH|game] [--trace FILE] "
-               "[--draw-every N] [--cutscenes] [--realtime] [--record FILE | --replay FILE] SCRIPT\n";
+               "[--draw-every N] [--fps N] [--no-smooth] [--cutscenes] [--realtime] [--record FILE | --replay FILE] SCRIPT\n";
   return 2;
 }
 
@@ -57,6 +57,11 @@ int main(int argc, char** argv) {
     } else if (a == "--draw-every" && hasValue) {
       if (!ToInt(argv[++i], 1, 1000, v)) return Usage();
       o.drawEvery = int(v);
+    } else if (a == "--fps" && hasValue) {
+      if (!ToInt(argv[++i], 1, 1000, v)) return Usage();
+      o.fps = int(v);
+    } else if (a == "--no-smooth") {
+      o.smooth = false;
     } else if (a == "--realtime") {
       o.realtime = true;
     } else if (a == "--cutscenes") {

@@ -204,6 +204,52 @@ TEST_F(AssetLoaders, ClearGfxEmptiesOnlyTheTemporaryManagers) {
   EXPECT_EQ(game->res.meshestemp->Count(), 1u);
 }
 
+TEST_F(AssetLoaders, OneImageUnderManyNamesIsOneTextureObject) {
+  // Models name one atlas under a name of their own each: every name gets its texture,
+  // the bytes decide which share one image on the device.
+  platform::ImageRGBA img;
+  img.width = img.height = 4;
+  img.pixels.assign(64, 200);
+  ASSERT_TRUE(platform::WritePNGFile((dir / "DATA" / "item_a.png").string(), img));
+  ASSERT_TRUE(platform::WritePNGFile((dir / "DATA" / "item_b.png").string(), img));
+  ASSERT_TRUE(platform::WritePNGFile((dir / "DATA" / "item_d.png").string(), img));
+  img.pixels[5] = 7;
+  ASSERT_TRUE(platform::WritePNGFile((dir / "DATA" / "item_c.png").string(), img));
+  const size_t liveBefore = gpu.LiveTextures();
+  TG2Texture2DBase* a = load_texture(*game, "item_a.png");
+  TG2Texture2DBase* b = load_texture(*game, "item_b.png");
+  TG2Texture2DBase* c = load_texture(*game, "item_c.png");
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(b->Name(), "item_b.png");
+  EXPECT_EQ(game->res.textures->FindTexture("item_b.png"), b);
+  EXPECT_EQ(b->Texture(), a->Texture());
+  EXPECT_EQ(b->Width(), 4);
+  EXPECT_NE(c->Texture(), a->Texture());
+  EXPECT_EQ(gpu.LiveTextures(), liveBefore + 2);
+
+  // Each manager keeps its own images. The first of a shared image going leaves it to
+  // the others; the last takes it with it.
+  TG2Texture2DBase* ta = load_texturetemp(*game, "item_a.png");
+  TG2Texture2DBase* tb = load_texturetemp(*game, "item_b.png");
+  ASSERT_TRUE(ta && tb);
+  EXPECT_NE(ta->Texture(), a->Texture());
+  EXPECT_EQ(tb->Texture(), ta->Texture());
+  EXPECT_EQ(gpu.LiveTextures(), liveBefore + 3);
+  game->res.texturestemp->RemoveTexture(ta);
+  delete ta;
+  EXPECT_EQ(gpu.LiveTextures(), liveBefore + 3);
+  TG2Texture2DBase* td = load_texturetemp(*game, "item_d.png");  // its first is gone: an image anew
+  ASSERT_NE(td, nullptr);
+  EXPECT_NE(td->Texture(), tb->Texture());
+  EXPECT_EQ(gpu.LiveTextures(), liveBefore + 4);
+  clear_GFX(*game);
+  EXPECT_EQ(gpu.LiveTextures(), liveBefore + 2);
+  // After clear_GFX the same bytes make an image anew rather than reach a freed one.
+  TG2Texture2DBase* again = load_texturetemp(*game, "item_b.png");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(gpu.LiveTextures(), liveBefore + 3);
+}
+
 TEST(AssetLoadersWithoutEngine, EveryLoaderAnswersNoneAndSaysWhy) {
   const fs::path dir = fs::path(PELMORA_TEST_OUTPUT) / "asset_loaders" / "no_engine";
   fs::remove_all(dir);

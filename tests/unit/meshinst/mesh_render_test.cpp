@@ -163,6 +163,46 @@ TEST_F(MeshRender, ShaderPathPicksTheVariantOfTheLightCountsAndMaps) {
   EXPECT_EQ(programs[4], programs[0]);  // made once, used again
 }
 
+// However many light counts a game goes through, only so many lit variants stay
+// compiled: the one drawn with longest ago goes first, the ones in use stay.
+TEST_F(MeshRender, LitVariantsAreBoundedAndTheLeastRecentlyDrawnGoes) {
+  renderer.Shader = true;
+  struct DeviceTexture : TG2Texture2DBase {
+    explicit DeviceTexture(platform::GpuDevice& d) { m_Texture = d.CreateTexture({4, 4, 1}); }
+  } bump(device);
+  auto drawWith = [&](int points, bool spot, bool normals) {
+    for (int i = 0; i < 8; ++i) {
+      TG2Light& l = lights.Lights(i);
+      if (i == 1) l.SetSpot(TG2Color(255, 200, 160), 10, {-3, 3, -3}, {1, -0.6f, 1}, 1, 0.5f, 1.0f);
+      else l.SetPoint(TG2Color(255, 255, 255), 8, {-3.0f + float(i), 1, -2});
+      l.SetEnabled(i == 1 ? spot : (i == 0 ? 0 : i - 1) < points);
+      l.Apply();
+    }
+    inst.Materials[0].MapNormals = normals ? &bump : nullptr;
+    renderer.Draw(inst, gpu, xf, lights);
+    return device.Draws().back().program;
+  };
+  const platform::GpuProgram first = drawWith(1, false, false);
+  int made = 0;
+  for (int points = 0; points <= 7; ++points)
+    for (bool spot : {false, true})
+      for (bool normals : {false, true}) {
+        drawWith(points, spot, normals);
+        ++made;
+        // The first variant is drawn with all along.
+        EXPECT_EQ(drawWith(1, false, false), first);
+        EXPECT_LE(renderer.LitVariants(), TG2MeshRenderer::kMaxLitVariants);
+      }
+  ASSERT_GT(made, int(TG2MeshRenderer::kMaxLitVariants));
+  EXPECT_EQ(renderer.LitVariants(), TG2MeshRenderer::kMaxLitVariants);
+  // One given up is made again when it is wanted again.
+  const size_t live = renderer.LitVariants();
+  const platform::GpuProgram again = drawWith(0, false, true);
+  EXPECT_TRUE(bool(again));
+  EXPECT_EQ(renderer.LastVariant.point, 0);
+  EXPECT_EQ(renderer.LitVariants(), live);
+}
+
 // A point light without range lights nothing and is not shaded at all.
 TEST_F(MeshRender, APointLightWithoutRangeIsLeftOutOfTheLightBlock) {
   renderer.Shader = true;

@@ -115,6 +115,44 @@ TEST_F(LevelRender, BatchesAreFewAndRebuiltOnlyWhenACellChanges) {
   EXPECT_EQ(cache.chunkbuilds, builds + 1);
 }
 
+// The chunks a view has left far behind give their buffers back, and are built anew
+// when it returns; those near it stay.
+TEST_F(LevelRender, FarChunksAreReleasedAndBuiltAgainWhenSeen) {
+  Fill(SlotWall1);
+  for (int c = 0; c < 90; ++c)
+    for (int r = 0; r < 10; ++r) game->level.levelmitte.set(c, r, 200);
+  set_level_batching(*game, true);
+  LevelRenderCache& cache = level_cache(*game);
+  auto built = [&] {
+    int n = 0;
+    for (const auto& ch : cache.chunks) n += ch.built;
+    return n;
+  };
+  auto chunkOf = [&](int cell) { return size_t((cell - LevelRenderCache::kFirstCell) / LevelRenderCache::kChunkCells); };
+  const size_t row = chunkOf(5);
+  render_level(*game, 5, 5);
+  render_level(*game, 80, 5);  // what the far end makes once (its lights' buffers) stays
+  render_level(*game, 5, 5);
+  const size_t liveStart = device.LiveBuffers();
+  const int nearStart = built();
+  ASSERT_GT(nearStart, 0);
+  EXPECT_TRUE(cache.chunks[chunkOf(5) * LevelRenderCache::kChunks + row].built);
+  render_level(*game, 80, 5);
+  EXPECT_FALSE(cache.chunks[chunkOf(5) * LevelRenderCache::kChunks + row].built) << "the start is far behind";
+  EXPECT_TRUE(cache.chunks[chunkOf(80) * LevelRenderCache::kChunks + row].built);
+  EXPECT_LE(built(), nearStart + 2 * LevelRenderCache::kChunks / 4);
+  // Steps to and fro along the edge rebuild nothing once both ends have been seen.
+  render_level(*game, 78, 5);
+  const int builds = cache.chunkbuilds;
+  for (int x : {80, 78, 80}) render_level(*game, x, 5);
+  EXPECT_EQ(cache.chunkbuilds, builds);
+  render_level(*game, 5, 5);
+  EXPECT_TRUE(cache.chunks[chunkOf(5) * LevelRenderCache::kChunks + row].built);
+  EXPECT_GT(cache.chunkbuilds, builds);
+  EXPECT_EQ(built(), nearStart);
+  EXPECT_EQ(device.LiveBuffers(), liveStart) << "the far end's buffers are given back";
+}
+
 TEST_F(LevelRender, OneLayerShowsOnlyTheDoorsOfFrontAndBack) {
   game->level.levelvorne.set(2, 2, 221);
   game->level.levelvorne.set(3, 2, 200);
