@@ -92,6 +92,12 @@ protected:
       setenv("ALSOFT_DRIVERS", "null", 1);
       // A sanitizer build: the system libraries' own leftovers are not ours.
       setenv("LSAN_OPTIONS", "suppressions=" PELMORA_SOURCE_DIR "/tests/lsan.supp", 0);
+      // The installed copy's runs check where files go. LeakSanitizer's stop-the-world
+      // tracer crashed in them ("Tracer caught signal 11", twice in a row on a loaded
+      // 2-core run) and in no other test; every other end-to-end test checks the same
+      // game for leaks, so these runs leave that check to them.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0").c_str(), 1);
       const std::string line = "exec " + cmd + " > '" + out.string() + "' 2>&1";
       execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
       _exit(127);
