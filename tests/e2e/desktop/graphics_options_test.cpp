@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/game_folder.h"
+
 // The options' graphics page, played through the menus with pelmora-autoplay in a game
 // folder of its own: the values clicked are written to "Game.ini" (every other line as it
 // was) and the next start runs with them.
@@ -43,11 +45,7 @@ protected:
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run (./test.sh does)";
     bin = PELMORA_BIN_DIR;
     out = std::string(PELMORA_TEST_OUTPUT) + "/desktop/";
-    data = out + "graphics/";
-    fs::remove_all(data);
-    fs::create_directories(data + "userlevel");
-    for (const char* d : {"Data", "Level", "SoundFX", "Musix"}) fs::create_symlink(bin + "/" + d, data + d);
-    fs::copy(bin + "/Ini", data + "Ini", fs::copy_options::recursive);
+    data = e2e::OwnGameFolder(out + "graphics");
   }
 
   void Run(const std::string& name, const std::string& script, const std::string& options) {
